@@ -1,0 +1,33 @@
+// Command-line flags of the springjab executable, parsed into one struct. Unknown flags and bad
+// values are errors with a message; --help prints the list.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sj {
+
+struct AppOptions {
+  bool headless = false;
+  long long frames = -1;  // -1: run until the window closes (or the headless default)
+  bool autoplay = false;
+  std::optional<int> seed;
+  std::string dataDir;
+  std::string screenshot;
+  std::string scene = "game";
+  std::string input;
+  int width = 540;
+  int height = 960;
+  bool help = false;
+};
+
+struct ParseResult {
+  AppOptions options;
+  std::string error;  // empty when the flags were fine
+};
+
+ParseResult ParseAppOptions(const std::vector<std::string>& args);
+std::string AppUsage();
+
+}  // namespace sj

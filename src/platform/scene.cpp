@@ -1,0 +1,316 @@
+#include "platform/scene.h"
+
+#include <algorithm>
+
+#include "platform/prefs.h"
+
+namespace sj {
+
+Scene::Scene() {
+  components.reserve(256);
+  firstFrameQueue.reserve(256);
+}
+
+Scene::~Scene() { TearDown(); }
+
+PreferenceStore& Scene::Prefs() {
+  if (!prefs) prefs = PreferenceStore::OpenInMemory(log);
+  return *prefs;
+}
+
+void Scene::SetPrefs(std::unique_ptr<PreferenceStore> store) { prefs = std::move(store); }
+
+// --- Objects -------------------------------------------------------------------------------------
+
+SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
+  objects.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+  SceneObject& object = *objects.back();
+  roots.push_back(&object.GetTransform());
+  if (parent) object.GetTransform().SetParent(parent, false);
+  return object;
+}
+
+SceneObject& Scene::Instantiate(const ObjectTemplate& objectTemplate, Transform* parent) {
+  BeginCreation();
+  SceneObject& root = CreateObject(objectTemplate.Name, parent);
+  root.sourceTemplate = &objectTemplate;
+  if (objectTemplate.Build) objectTemplate.Build(root);
+  EndCreation();
+  return root;
+}
+
+SceneObject& Scene::Instantiate(const ObjectTemplate& objectTemplate, const glm::vec3& position,
+                                const glm::quat& rotation, Transform* parent) {
+  BeginCreation();
+  SceneObject& root = CreateObject(objectTemplate.Name, parent);
+  root.sourceTemplate = &objectTemplate;
+  if (objectTemplate.Build) objectTemplate.Build(root);
+  root.GetTransform().SetPositionAndRotation(position, rotation);
+  EndCreation();
+  return root;
+}
+
+void Scene::EndCreation() {
+  if (creationDepth == 0 || --creationDepth > 0) return;
+  std::vector<Component*> batch;
+  batch.swap(creationBatch);
+  for (Component* c : batch) c->awaitingCreation = false;
+  for (Component* c : batch)
+    if (c->IsAlive()) RefreshComponent(*c);
+}
+
+void Scene::AttachComponent(SceneObject& object, Component& component) {
+  component.object = &object;
+  component.sceneIndex = components.size();
+  component.destroyRequested = object.destroyRequested;
+  components.push_back(&component);
+  if (creationDepth > 0) {
+    component.awaitingCreation = true;
+    creationBatch.push_back(&component);
+    return;
+  }
+  RefreshComponent(component);
+}
+
+void Scene::RefreshComponent(Component& c) {
+  if (c.awaitingCreation || c.destroyRequested || tearingDown) return;
+  SceneObject& object = *c.object;
+  if (object.ActiveInHierarchy() && !c.created) {
+    c.created = true;
+    c.OnCreated();
+  }
+  const bool shouldRun = c.enabled && c.created && object.ActiveInHierarchy() && !c.destroyRequested;
+  if (shouldRun && !c.live) {
+    c.live = true;
+    if (!c.firstFrameQueued) {
+      c.firstFrameQueued = true;
+      firstFrameQueue.push_back(&c);
+    }
+    c.OnEnabled();
+  } else if (!shouldRun && c.live) {
+    c.live = false;
+    routines.StopAll(&c);
+    c.OnDisabled();
+  }
+}
+
+void Scene::RefreshHierarchy(SceneObject& object) {
+  // Set the flags of the whole subtree first so callbacks see a consistent hierarchy.
+  std::vector<SceneObject*> changed;
+  auto walk = [&](auto& self, SceneObject& o) -> void {
+    Transform* parent = o.GetTransform().Parent();
+    bool active = o.activeSelf && (!parent || parent->Object().activeInHierarchy);
+    if (active != o.activeInHierarchy) {
+      o.activeInHierarchy = active;
+      changed.push_back(&o);
+    }
+    for (Transform* child : o.GetTransform().Children()) self(self, child->Object());
+  };
+  walk(walk, object);
+  for (SceneObject* o : changed) {
+    // Index loop: callbacks may add components to the object.
+    for (std::size_t i = 0; i < o->components.size(); ++i) RefreshComponent(*o->components[i]);
+  }
+}
+
+void Scene::OnObjectReparented(SceneObject& object) {
+  Transform* t = &object.GetTransform();
+  auto it = std::find(roots.begin(), roots.end(), t);
+  if (t->Parent() && it != roots.end()) roots.erase(it);
+  if (!t->Parent() && it == roots.end()) roots.push_back(t);
+  RefreshHierarchy(object);
+}
+
+SceneObject* Scene::FindObject(std::string_view name, bool includeInactive) const {
+  for (const auto& o : objects) {
+    if (o->freed || o->destroyRequested) continue;
+    if (!includeInactive && !o->activeInHierarchy) continue;
+    if (o->Name() == name) return o.get();
+  }
+  return nullptr;
+}
+
+// --- Destruction -----------------------------------------------------------------------------
+
+void Scene::MarkDestroyed(SceneObject& object) {
+  object.destroyRequested = true;
+  for (auto& c : object.components) {
+    c->destroyRequested = true;
+    routines.StopAll(c.get());
+  }
+  for (Transform* child : object.GetTransform().Children()) MarkDestroyed(child->Object());
+}
+
+void Scene::Destroy(SceneObject& object) {
+  if (object.destroyRequested || object.freed) return;
+  MarkDestroyed(object);
+  pendingObjects.push_back(&object);
+}
+
+void Scene::Destroy(Component& component) {
+  if (component.destroyRequested) return;
+  component.destroyRequested = true;
+  routines.StopAll(&component);
+  pendingComponents.push_back(&component);
+}
+
+void Scene::DestroyComponentNow(Component& c) {
+  if (c.live) {
+    c.live = false;
+    c.OnDisabled();
+  }
+  if (c.created) c.OnDestroyed();
+  routines.StopAll(&c);
+  if (c.firstFrameQueued && !c.firstFrameDone) std::erase(firstFrameQueue, &c);
+  std::erase(creationBatch, &c);
+  if (c.sceneIndex < components.size() && components[c.sceneIndex] == &c) {
+    components[c.sceneIndex] = nullptr;
+    ++deadComponents;
+  }
+}
+
+void Scene::DestroyNow(SceneObject& object) {
+  std::vector<SceneObject*> subtree;
+  auto collect = [&](auto& self, SceneObject& o) -> void {
+    subtree.push_back(&o);
+    for (Transform* child : o.GetTransform().Children()) self(self, child->Object());
+  };
+  collect(collect, object);
+  for (SceneObject* o : subtree)
+    for (std::size_t i = 0; i < o->components.size(); ++i) DestroyComponentNow(*o->components[i]);
+  // Detach the subtree's root; inner links go with the memory.
+  Transform& t = object.GetTransform();
+  if (t.Parent())
+    t.DetachForDestruction();
+  else
+    std::erase(roots, &t);
+  for (SceneObject* o : subtree) {
+    o->freed = true;
+    o->MarkDead();
+    for (auto& c : o->components) c->MarkDead();
+  }
+}
+
+void Scene::ProcessDestructions() {
+  bool freedAny = false;
+  while (!pendingObjects.empty() || !pendingComponents.empty()) {
+    std::vector<SceneObject*> objectBatch;
+    objectBatch.swap(pendingObjects);
+    for (SceneObject* o : objectBatch)
+      if (!o->freed) {
+        DestroyNow(*o);
+        freedAny = true;
+      }
+    std::vector<Component*> componentBatch;
+    componentBatch.swap(pendingComponents);
+    for (Component* c : componentBatch) {
+      SceneObject* owner = c->object;
+      if (owner->freed) continue;
+      DestroyComponentNow(*c);
+      c->MarkDead();
+      std::erase_if(owner->components, [c](const auto& p) { return p.get() == c; });
+    }
+  }
+  if (freedAny) std::erase_if(objects, [](const auto& o) { return o->freed; });
+  if (deadComponents > 0) {
+    std::erase(components, nullptr);
+    for (std::size_t i = 0; i < components.size(); ++i) components[i]->sceneIndex = i;
+    deadComponents = 0;
+  }
+}
+
+// --- Frames ----------------------------------------------------------------------------------
+
+void Scene::RunPhysicsSteps() {
+  physicsAccumulator += time.DeltaTime();
+  const float step = time.FixedDeltaTime();
+  // A small tolerance keeps 1/60 s frames from drifting a step late through rounding.
+  while (physicsAccumulator + 1e-6f >= step) {
+    physicsAccumulator -= step;
+    time.BeginPhysicsStep();
+    const std::size_t count = components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      Component* c = components[i];
+      if (c && c->live && c->firstFrameDone && !c->destroyRequested) c->OnPhysicsStep();
+    }
+    for (auto& m : modules) m->OnPhysicsWorldStep(step);
+    routines.ResumePhysicsStepWaiters();
+    time.EndPhysicsStep();
+  }
+}
+
+void Scene::RunFirstFrames() {
+  if (firstFrameQueue.empty()) return;
+  for (std::size_t i = 0; i < firstFrameQueue.size(); ++i) {
+    Component* c = firstFrameQueue[i];
+    if (!c || !c->live || c->destroyRequested) continue;
+    firstFrameQueue[i] = nullptr;
+    c->firstFrameDone = true;
+    c->OnFirstFrame();
+  }
+  std::erase(firstFrameQueue, nullptr);
+}
+
+void Scene::RunFrame(float realSeconds) {
+  if (quit) return;
+  time.BeginFrame(realSeconds);
+  for (auto& m : modules) m->OnInputPhase();
+  RunPhysicsSteps();
+  RunFirstFrames();
+  {
+    const std::size_t count = components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      Component* c = components[i];
+      if (c && c->live && c->firstFrameDone && !c->destroyRequested) c->OnFrame();
+    }
+  }
+  routines.ResumeFrameWaiters();
+  for (auto& m : modules) m->OnAnimationPhase();
+  for (auto& m : modules) m->OnTweenPhase();
+  {
+    const std::size_t count = components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      Component* c = components[i];
+      if (c && c->live && c->firstFrameDone && !c->destroyRequested) c->OnAfterFrame();
+    }
+  }
+  for (auto& m : modules) m->OnRenderPhase();
+  routines.ResumeEndOfFrameWaiters();
+  ProcessDestructions();
+  time.EndFrame();
+}
+
+void Scene::Quit() {
+  if (quit) return;
+  quit = true;
+  const std::size_t count = components.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components[i];
+    if (c && c->live && !c->destroyRequested) c->OnQuit();
+  }
+  for (auto& m : modules) m->OnQuitPhase();
+  Prefs().Flush();
+}
+
+void Scene::TearDown() {
+  ProcessDestructions();
+  tearingDown = true;
+  for (Component* c : components)
+    if (c) routines.StopAll(c);
+  // Every remaining component hears OnDisabled and OnDestroyed before any memory goes.
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    Component* c = components[i];
+    if (!c) continue;
+    if (c->live) {
+      c->live = false;
+      c->OnDisabled();
+    }
+    if (c->created) c->OnDestroyed();
+  }
+  for (Component* c : components)
+    if (c) routines.StopAll(c);
+  objects.clear();
+  components.clear();
+}
+
+}  // namespace sj

@@ -1,0 +1,34 @@
+#include "platform/scene_object.h"
+
+#include "platform/component.h"
+#include "platform/scene.h"
+
+namespace sj {
+
+SceneObject::SceneObject(Scene& scene, std::string name)
+    : scene(scene), name(std::move(name)), transform(*this) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::SetLayerRecursively(int value) {
+  layer = value;
+  for (Transform* child : transform.Children()) child->Object().SetLayerRecursively(value);
+}
+
+void SceneObject::SetActive(bool value) {
+  if (activeSelf == value) return;
+  activeSelf = value;
+  scene.RefreshHierarchy(*this);
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component) {
+  Component& c = *component;
+  components.push_back(std::move(component));
+  scene.AttachComponent(*this, c);
+}
+
+bool SceneObject::IsGoing(const Component& c) { return c.destroyRequested; }
+
+void SceneObject::OnParentChanged() { scene.OnObjectReparented(*this); }
+
+}  // namespace sj
