@@ -3,7 +3,9 @@
 // Every game behaviour derives from Component.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/ref.h"
@@ -19,6 +21,13 @@ class Random;
 class Log;
 struct ContactEvent;
 struct TriggerEvent;
+
+// The per-frame callbacks a component type overrides; the scene only walks those.
+enum CallbackBits : std::uint8_t {
+  kCallsFrame = 1,
+  kCallsAfterFrame = 2,
+  kCallsPhysicsStep = 4,
+};
 
 class Component : public Lifetime {
  public:
@@ -70,17 +79,46 @@ class Component : public Lifetime {
   friend class SceneObject;
   friend class RoutineScheduler;
 
-  SceneObject* object = nullptr;
-  std::size_t sceneIndex = 0;    // slot in the scene's component list
-  int routineCount = 0;
-  bool enabled = true;
-  bool created = false;          // OnCreated delivered
-  bool live = false;             // OnEnabled delivered, OnDisabled not yet
-  bool firstFrameQueued = false;
+  // The flags the frame loops test sit first, beside the vtable pointer, so a frame touches
+  // one cache line per component.
+  bool live = false;              // OnEnabled delivered, OnDisabled not yet
   bool firstFrameDone = false;
   bool destroyRequested = false;
+  bool enabled = true;
+  bool created = false;           // OnCreated delivered
+  bool firstFrameQueued = false;
   bool awaitingCreation = false;  // added inside a creation batch that has not ended
+  std::uint8_t callbacks = 0;     // which per-frame callbacks the type overrides (CallbackBits)
+  int routineCount = 0;
+  SceneObject* object = nullptr;
+  std::size_t sceneIndex = 0;             // slot in the scene's component list
+  std::uint32_t listIndex[3] = {0, 0, 0};  // slots in the frame, after-frame and physics lists
 };
+
+// Which per-frame callbacks T overrides, known at compile time. An override the adding code
+// cannot name (declared protected or private) counts as overriding, which is always safe.
+template <class T>
+constexpr std::uint8_t CallbackBitsOf() {
+  std::uint8_t bits = 0;
+  if constexpr (requires { &T::OnFrame; }) {
+    if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) bits |= kCallsFrame;
+  } else {
+    bits |= kCallsFrame;
+  }
+  if constexpr (requires { &T::OnAfterFrame; }) {
+    if constexpr (!std::is_same_v<decltype(&T::OnAfterFrame), void (Component::*)()>)
+      bits |= kCallsAfterFrame;
+  } else {
+    bits |= kCallsAfterFrame;
+  }
+  if constexpr (requires { &T::OnPhysicsStep; }) {
+    if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>)
+      bits |= kCallsPhysicsStep;
+  } else {
+    bits |= kCallsPhysicsStep;
+  }
+  return bits;
+}
 
 }  // namespace sj
 

@@ -31,7 +31,8 @@ class PreferenceStore {
   static std::unique_ptr<PreferenceStore> Open(const std::string& directory, Log& log);
   // A store that keeps nothing after it goes away; for tests and as the fallback.
   static std::unique_ptr<PreferenceStore> OpenInMemory(Log& log);
-  // The per-user data directory for the game (created if missing), without a trailing slash.
+  // The per-user data directory for the game, without a trailing slash. SDL creates it; when SDL
+  // has none to give, a fallback under $HOME (or ./data) is returned and Open creates it.
   static std::string DefaultDirectory();
 
   ~PreferenceStore();

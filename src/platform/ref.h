@@ -12,22 +12,33 @@ struct LifeFlag {
   bool alive = true;
 };
 
-// Base of everything a Ref can point at.
+// Base of everything a Ref can point at. The shared flag is made on the first Ref, so objects
+// nobody watches cost no extra allocation.
 class Lifetime {
  public:
-  Lifetime() : life(std::make_shared<LifeFlag>()) {}
+  Lifetime() = default;
   Lifetime(const Lifetime&) = delete;
   Lifetime& operator=(const Lifetime&) = delete;
-  virtual ~Lifetime() { life->alive = false; }
+  virtual ~Lifetime() { MarkDead(); }
 
   // False from the moment the object is destroyed (before its memory goes).
-  bool IsAlive() const { return life->alive; }
-  const std::shared_ptr<LifeFlag>& LifeFlagHandle() const { return life; }
+  bool IsAlive() const { return !dead; }
+  const std::shared_ptr<LifeFlag>& LifeFlagHandle() const {
+    if (!life) {
+      life = std::make_shared<LifeFlag>();
+      life->alive = !dead;
+    }
+    return life;
+  }
   // Engine side: the scene calls this when it destroys the object.
-  void MarkDead() { life->alive = false; }
+  void MarkDead() {
+    dead = true;
+    if (life) life->alive = false;
+  }
 
  private:
-  std::shared_ptr<LifeFlag> life;
+  mutable std::shared_ptr<LifeFlag> life;
+  bool dead = false;
 };
 
 template <class T>

@@ -64,6 +64,11 @@ void Scene::AttachComponent(SceneObject& object, Component& component) {
   component.sceneIndex = components.size();
   component.destroyRequested = object.destroyRequested;
   components.push_back(&component);
+  for (int list = 0; list < 3; ++list) {
+    if (!(component.callbacks & (1 << list))) continue;
+    component.listIndex[list] = static_cast<std::uint32_t>(callbackLists[list].size());
+    callbackLists[list].push_back({&component, false});
+  }
   if (creationDepth > 0) {
     component.awaitingCreation = true;
     creationBatch.push_back(&component);
@@ -82,6 +87,7 @@ void Scene::RefreshComponent(Component& c) {
   const bool shouldRun = c.enabled && c.created && object.ActiveInHierarchy() && !c.destroyRequested;
   if (shouldRun && !c.live) {
     c.live = true;
+    UpdateRunnable(c);
     if (!c.firstFrameQueued) {
       c.firstFrameQueued = true;
       firstFrameQueue.push_back(&c);
@@ -89,6 +95,7 @@ void Scene::RefreshComponent(Component& c) {
     c.OnEnabled();
   } else if (!shouldRun && c.live) {
     c.live = false;
+    UpdateRunnable(c);
     routines.StopAll(&c);
     c.OnDisabled();
   }
@@ -136,6 +143,7 @@ void Scene::MarkDestroyed(SceneObject& object) {
   object.destroyRequested = true;
   for (auto& c : object.components) {
     c->destroyRequested = true;
+    UpdateRunnable(*c);
     routines.StopAll(c.get());
   }
   for (Transform* child : object.GetTransform().Children()) MarkDestroyed(child->Object());
@@ -150,6 +158,7 @@ void Scene::Destroy(SceneObject& object) {
 void Scene::Destroy(Component& component) {
   if (component.destroyRequested) return;
   component.destroyRequested = true;
+  UpdateRunnable(component);
   routines.StopAll(&component);
   pendingComponents.push_back(&component);
 }
@@ -166,6 +175,12 @@ void Scene::DestroyComponentNow(Component& c) {
   if (c.sceneIndex < components.size() && components[c.sceneIndex] == &c) {
     components[c.sceneIndex] = nullptr;
     ++deadComponents;
+  }
+  for (int list = 0; list < 3; ++list) {
+    auto& entries = callbackLists[list];
+    if ((c.callbacks & (1 << list)) && c.listIndex[list] < entries.size() &&
+        entries[c.listIndex[list]].component == &c)
+      entries[c.listIndex[list]] = {nullptr, false};
   }
 }
 
@@ -215,7 +230,23 @@ void Scene::ProcessDestructions() {
   if (deadComponents > 0) {
     std::erase(components, nullptr);
     for (std::size_t i = 0; i < components.size(); ++i) components[i]->sceneIndex = i;
+    for (int list = 0; list < 3; ++list) {
+      auto& entries = callbackLists[list];
+      std::erase_if(entries, [](const CallbackEntry& e) { return !e.component; });
+      for (std::size_t i = 0; i < entries.size(); ++i)
+        entries[i].component->listIndex[list] = static_cast<std::uint32_t>(i);
+    }
     deadComponents = 0;
+  }
+}
+
+void Scene::UpdateRunnable(Component& c) {
+  const bool runnable = c.live && c.firstFrameDone && !c.destroyRequested;
+  for (int list = 0; list < 3; ++list) {
+    if (!(c.callbacks & (1 << list))) continue;
+    auto& entries = callbackLists[list];
+    if (c.listIndex[list] < entries.size() && entries[c.listIndex[list]].component == &c)
+      entries[c.listIndex[list]].runnable = runnable;
   }
 }
 
@@ -228,11 +259,10 @@ void Scene::RunPhysicsSteps() {
   while (physicsAccumulator + 1e-6f >= step) {
     physicsAccumulator -= step;
     time.BeginPhysicsStep();
-    const std::size_t count = components.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      Component* c = components[i];
-      if (c && c->live && c->firstFrameDone && !c->destroyRequested) c->OnPhysicsStep();
-    }
+    const auto& list = callbackLists[2];
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i)
+      if (list[i].runnable) list[i].component->OnPhysicsStep();
     for (auto& m : modules) m->OnPhysicsWorldStep(step);
     routines.ResumePhysicsStepWaiters();
     time.EndPhysicsStep();
@@ -246,6 +276,7 @@ void Scene::RunFirstFrames() {
     if (!c || !c->live || c->destroyRequested) continue;
     firstFrameQueue[i] = nullptr;
     c->firstFrameDone = true;
+    UpdateRunnable(*c);
     c->OnFirstFrame();
   }
   std::erase(firstFrameQueue, nullptr);
@@ -258,21 +289,19 @@ void Scene::RunFrame(float realSeconds) {
   RunPhysicsSteps();
   RunFirstFrames();
   {
-    const std::size_t count = components.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      Component* c = components[i];
-      if (c && c->live && c->firstFrameDone && !c->destroyRequested) c->OnFrame();
-    }
+    const auto& list = callbackLists[0];
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i)
+      if (list[i].runnable) list[i].component->OnFrame();
   }
   routines.ResumeFrameWaiters();
   for (auto& m : modules) m->OnAnimationPhase();
   for (auto& m : modules) m->OnTweenPhase();
   {
-    const std::size_t count = components.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      Component* c = components[i];
-      if (c && c->live && c->firstFrameDone && !c->destroyRequested) c->OnAfterFrame();
-    }
+    const auto& list = callbackLists[1];
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i)
+      if (list[i].runnable) list[i].component->OnAfterFrame();
   }
   for (auto& m : modules) m->OnRenderPhase();
   routines.ResumeEndOfFrameWaiters();
@@ -311,6 +340,7 @@ void Scene::TearDown() {
     if (c) routines.StopAll(c);
   objects.clear();
   components.clear();
+  for (auto& list : callbackLists) list.clear();
 }
 
 }  // namespace sj

@@ -176,6 +176,15 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> objects;
   std::vector<Transform*> roots;
   std::vector<Component*> components;  // creation order; null once destroyed
+  // The components whose type overrides each per-frame callback, in creation order.
+  // An entry's flag mirrors "live, past its first frame and not being destroyed", so the
+  // frame loops read one contiguous array and touch a component only to call it.
+  struct CallbackEntry {
+    Component* component;
+    bool runnable;
+  };
+  std::vector<CallbackEntry> callbackLists[3];  // indexed like Component::listIndex
+  void UpdateRunnable(Component& component);
   std::vector<Component*> firstFrameQueue;
   std::vector<Component*> creationBatch;
   std::vector<SceneObject*> pendingObjects;

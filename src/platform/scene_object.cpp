@@ -21,8 +21,9 @@ void SceneObject::SetActive(bool value) {
   scene.RefreshHierarchy(*this);
 }
 
-void SceneObject::Attach(std::unique_ptr<Component> component) {
+void SceneObject::Attach(std::unique_ptr<Component> component, std::uint8_t callbacks) {
   Component& c = *component;
+  c.callbacks = callbacks;
   components.push_back(std::move(component));
   scene.AttachComponent(*this, c);
 }

@@ -2,6 +2,7 @@
 // Scene::CreateObject or from an ObjectTemplate; destroyed (deferred) by Scene::Destroy.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ namespace sj {
 class Component;
 class Scene;
 struct ObjectTemplate;
+template <class T>
+constexpr std::uint8_t CallbackBitsOf();  // component.h
 
 class SceneObject : public Lifetime {
  public:
@@ -42,7 +45,7 @@ class SceneObject : public Lifetime {
   T& AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& result = *component;
-    Attach(std::move(component));
+    Attach(std::move(component), CallbackBitsOf<T>());
     return result;
   }
 
@@ -97,7 +100,7 @@ class SceneObject : public Lifetime {
 
  private:
   friend class Scene;
-  void Attach(std::unique_ptr<Component> component);
+  void Attach(std::unique_ptr<Component> component, std::uint8_t callbacks);
   static bool IsGoing(const Component& c);
 
   Scene& scene;

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,7 +53,8 @@ TEST_F(PrefsTest, EachTypeRoundTripsAndSurvivesReopen) {
     EXPECT_EQ(store->FilePath(), File().string());
     store->SetInt("Level", 7);
     store->SetInt("Min", std::numeric_limits<int>::min());
-    for (size_t i = 0; i < std::size(floats); ++i) store->SetFloat("F" + std::to_string(i), floats[i]);
+    for (size_t i = 0; i < std::size(floats); ++i)
+      store->SetFloat("F" + std::to_string(i), floats[i]);
     store->SetFloat("Nan", std::numeric_limits<float>::quiet_NaN());
     store->SetString("Skin 0", "{\"colour\": [1, 0.5, 0]}");
     // Reads see writes before any flush.
@@ -171,6 +171,8 @@ struct Damage {
   void (*make)(const fs::path& file);
 };
 
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+
 void WriteBytes(const fs::path& file, const std::string& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << bytes;
@@ -186,7 +188,8 @@ void WriteRealFile(const fs::path& file) {
   Log quiet;
   quiet.SetStderr(false);
   auto store = PreferenceStore::Open(file.parent_path().string(), quiet);
-  for (int i = 0; i < 400; ++i) store->SetString("Skin " + std::to_string(i), std::string(100, 'x'));
+  for (int i = 0; i < 400; ++i)
+    store->SetString("Skin " + std::to_string(i), std::string(100, 'x'));
 }
 
 const Damage damages[] = {
@@ -265,6 +268,26 @@ TEST_F(PrefsTest, UnusableDirectoryFallsBackToMemory) {
   EXPECT_EQ(ReadBytes(blocked), "x");
 }
 
+TEST_F(PrefsTest, FileInUseByAnotherStoreIsLeftAloneAndTheSecondGoesOnInMemory) {
+  auto first = Open();
+  first->SetInt("Level", 4);
+  first->Flush();
+  LogCapture capture(log);
+
+  auto second = Open();
+
+  EXPECT_FALSE(second->IsPersistent());
+  EXPECT_TRUE(capture.Contains("error: Preferences: cannot use " + File().string()));
+  EXPECT_TRUE(MovedAsideFiles().empty());
+  second->SetInt("Level", 9);
+  first->SetInt("Coins", 1);
+  first.reset();
+  second.reset();
+  auto store = Open();
+  EXPECT_EQ(store->GetInt("Level"), 4);
+  EXPECT_EQ(store->GetInt("Coins"), 1);
+}
+
 TEST_F(PrefsTest, OpenCreatesMissingDirectories) {
   const fs::path nested = directory / "a" / "b";
   PreferenceStore::Open(nested.string(), log)->SetInt("Level", 2);
@@ -310,13 +333,13 @@ TEST_F(PrefsTest, FlushedValuesSurviveSigkill) {
   close(pipeEnds[1]);
   int last = 0;
   int value = 0;
-  while (last < 300 && read(pipeEnds[0], &value, sizeof value) == sizeof value) last = value;
+  while (last < 1000 && read(pipeEnds[0], &value, sizeof value) == sizeof value) last = value;
   kill(child, SIGKILL);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   close(pipeEnds[0]);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended before it was killed";
-  ASSERT_GE(last, 300);
+  ASSERT_GE(last, 1000);
 
   LogCapture capture(log);
   auto store = Open();

@@ -1,0 +1,28 @@
+// Counts heap allocations by replacing the global operator new. Include it in exactly one
+// translation unit of a benchmark executable and read AllocationCount() around the measured code.
+#pragma once
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace sj::bench {
+inline std::atomic<long long> allocationCount{0};
+inline long long AllocationCount() { return allocationCount.load(std::memory_order_relaxed); }
+}  // namespace sj::bench
+
+void* operator new(std::size_t size) {
+  sj::bench::allocationCount.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+#pragma GCC diagnostic pop
