@@ -1,0 +1,38 @@
+#include "game/core/level_tracker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <string>
+
+#include "platform/log.h"
+#include "platform/prefs.h"
+
+namespace sj {
+
+void LevelTracker::Initialize(PreferenceStore& preferenceStore, Log& log) {
+  store = &preferenceStore;
+  level = store->GetInt(LEVEL_KEY, DEFAULT_LEVEL);
+  if (level >= 1) return;
+  const std::string where = store->IsPersistent() ? store->FilePath() : "the in-memory store";
+  log.Warning(Concat("Preferences ", where, ": \"", LEVEL_KEY, "\" holds ", level,
+                     ", below 1; starting at level ", DEFAULT_LEVEL));
+  level = DEFAULT_LEVEL;
+}
+
+void LevelTracker::SetLevel(int value) {
+  if (value < 1) return;
+  level = value;
+  if (store) {
+    store->SetInt(LEVEL_KEY, value);
+    store->Flush();
+  }
+  OnLevelChange.Raise();
+}
+
+void LevelTracker::SetProgress(float value) {
+  progress = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+  OnProgressChange.Raise();
+}
+
+}  // namespace sj
