@@ -240,6 +240,13 @@ void Scene::ProcessDestructions() {
   }
 }
 
+template <class Fn>
+void Scene::ForEachModule(Fn&& fn) {
+  // By index: a module may be added on first use during a phase; it joins from the next one.
+  const std::size_t count = modules.size();
+  for (std::size_t i = 0; i < count; ++i) fn(*modules[i]);
+}
+
 void Scene::UpdateRunnable(Component& c) {
   const bool runnable = c.live && c.firstFrameDone && !c.destroyRequested;
   for (int list = 0; list < 3; ++list) {
@@ -263,7 +270,7 @@ void Scene::RunPhysicsSteps() {
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i)
       if (list[i].runnable) list[i].component->OnPhysicsStep();
-    for (auto& m : modules) m->OnPhysicsWorldStep(step);
+    ForEachModule([&](SceneModule& m) { m.OnPhysicsWorldStep(step); });
     routines.ResumePhysicsStepWaiters();
     time.EndPhysicsStep();
   }
@@ -285,7 +292,7 @@ void Scene::RunFirstFrames() {
 void Scene::RunFrame(float realSeconds) {
   if (quit) return;
   time.BeginFrame(realSeconds);
-  for (auto& m : modules) m->OnInputPhase();
+  ForEachModule([&](SceneModule& m) { m.OnInputPhase(); });
   RunPhysicsSteps();
   RunFirstFrames();
   {
@@ -295,15 +302,15 @@ void Scene::RunFrame(float realSeconds) {
       if (list[i].runnable) list[i].component->OnFrame();
   }
   routines.ResumeFrameWaiters();
-  for (auto& m : modules) m->OnAnimationPhase();
-  for (auto& m : modules) m->OnTweenPhase();
+  ForEachModule([&](SceneModule& m) { m.OnAnimationPhase(); });
+  ForEachModule([&](SceneModule& m) { m.OnTweenPhase(); });
   {
     const auto& list = callbackLists[1];
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i)
       if (list[i].runnable) list[i].component->OnAfterFrame();
   }
-  for (auto& m : modules) m->OnRenderPhase();
+  ForEachModule([&](SceneModule& m) { m.OnRenderPhase(); });
   routines.ResumeEndOfFrameWaiters();
   ProcessDestructions();
   time.EndFrame();
@@ -317,7 +324,7 @@ void Scene::Quit() {
     Component* c = components[i];
     if (c && c->live && !c->destroyRequested) c->OnQuit();
   }
-  for (auto& m : modules) m->OnQuitPhase();
+  ForEachModule([&](SceneModule& m) { m.OnQuitPhase(); });
   Prefs().Flush();
 }
 

@@ -153,6 +153,8 @@ class Scene {
     T value{};
   };
 
+  template <class Fn>
+  void ForEachModule(Fn&& fn);
   void RunPhysicsSteps();
   void RunFirstFrames();
   void ProcessDestructions();
