@@ -427,7 +427,7 @@ void CameraRig::Register(CameraBrain& brain) {
 }
 void CameraRig::Unregister(CameraBrain& brain) { std::erase(brains, &brain); }
 
-void CameraRig::OnRenderPhase() {
+void CameraRig::OnPreRenderPhase() {
   const Time& time = scene.GetTime();
   const float scaled = time.DeltaTime();
   const float real = time.UnscaledDeltaTime();

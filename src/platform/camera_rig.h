@@ -2,7 +2,7 @@
 // that shows the highest-priority one and blends when cameras switch on or off, and camera
 // shakes (impulse sources, shake profiles loaded from assets/camera/, a listener on the main
 // camera). The game's follow and close-up cameras, its shakes and the creator's camera editor
-// are built on it. The rig updates in the render phase, after every OnAfterFrame.
+// are built on it. The rig updates in the pre-render phase, after every OnAfterFrame.
 #pragma once
 
 #include <array>
@@ -213,8 +213,8 @@ class CameraImpulseListener : public Component {
 };
 
 // The rig's module: keeps the virtual cameras, brains and running impulses of the scene and
-// updates them in the render phase. Rig components add it when the app has not; add it before
-// the renderer so the view is placed before it is drawn.
+// updates them in the pre-render phase, so the view is placed before anything is drawn. Rig
+// components add it when the app has not.
 class CameraRig : public SceneModule {
  public:
   explicit CameraRig(Scene& scene);
@@ -239,7 +239,7 @@ class CameraRig : public SceneModule {
   void Unregister(CameraBrain& brain);
   std::uint64_t NextActivationStamp() { return ++activationCounter; }
 
-  void OnRenderPhase() override;
+  void OnPreRenderPhase() override;
 
  private:
   Scene& scene;

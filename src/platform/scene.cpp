@@ -310,6 +310,7 @@ void Scene::RunFrame(float realSeconds) {
     for (std::size_t i = 0; i < count; ++i)
       if (list[i].runnable) list[i].component->OnAfterFrame();
   }
+  ForEachModule([&](SceneModule& m) { m.OnPreRenderPhase(); });
   ForEachModule([&](SceneModule& m) { m.OnRenderPhase(); });
   routines.ResumeEndOfFrameWaiters();
   ProcessDestructions();

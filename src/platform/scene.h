@@ -37,6 +37,8 @@ class SceneModule {
   virtual void OnPhysicsWorldStep(float /*seconds*/) {}
   virtual void OnAnimationPhase() {}
   virtual void OnTweenPhase() {}
+  // After every OnAfterFrame, before anything is drawn: cameras settle, meshes follow.
+  virtual void OnPreRenderPhase() {}
   virtual void OnRenderPhase() {}
   virtual void OnQuitPhase() {}
 };

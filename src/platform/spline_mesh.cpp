@@ -331,7 +331,7 @@ void SplineMeshUpdater::Register(SplineTubeMesh& tube) {
 
 void SplineMeshUpdater::Unregister(SplineTubeMesh& tube) { std::erase(tubes, &tube); }
 
-void SplineMeshUpdater::OnRenderPhase() {
+void SplineMeshUpdater::OnPreRenderPhase() {
   for (SplineTubeMesh* tube : tubes) tube->AutoUpdate();
 }
 

@@ -110,15 +110,15 @@ class SplineTubeMesh : public Component {
   bool built = false;
 };
 
-// Rebuilds every enabled tube with automatic refresh, in the render phase (after the frame's
-// updates and OnAfterFrame, so the curve is where the game left it). Tubes add it when the app
-// has not; add it before the renderer so a rebuilt tube is drawn in the same frame.
+// Rebuilds every enabled tube with automatic refresh, in the pre-render phase (after the frame's
+// updates and OnAfterFrame, so the curve is where the game left it, and before drawing). Tubes
+// add it when the app has not.
 class SplineMeshUpdater : public SceneModule {
  public:
   static SplineMeshUpdater& Of(Scene& scene);
   void Register(SplineTubeMesh& tube);
   void Unregister(SplineTubeMesh& tube);
-  void OnRenderPhase() override;
+  void OnPreRenderPhase() override;
 
  private:
   std::vector<SplineTubeMesh*> tubes;
