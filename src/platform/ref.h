@@ -21,8 +21,8 @@ class Lifetime {
   Lifetime& operator=(const Lifetime&) = delete;
   virtual ~Lifetime() { MarkDead(); }
 
-  // False from the moment the object is destroyed (before its memory goes).
-  bool IsAlive() const { return !dead; }
+  // True from the moment the scene destroys the object (before its memory goes).
+  bool IsDestroyed() const { return dead; }
   const std::shared_ptr<LifeFlag>& LifeFlagHandle() const {
     if (!life) {
       life = std::make_shared<LifeFlag>();

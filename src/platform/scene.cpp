@@ -56,7 +56,7 @@ void Scene::EndCreation() {
   batch.swap(creationBatch);
   for (Component* c : batch) c->awaitingCreation = false;
   for (Component* c : batch)
-    if (c->IsAlive()) RefreshComponent(*c);
+    if (!c->IsDestroyed()) RefreshComponent(*c);
 }
 
 void Scene::AttachComponent(SceneObject& object, Component& component) {
