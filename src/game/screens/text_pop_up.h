@@ -1,0 +1,48 @@
+// A floating text on the pop-up screen (the damage numbers, words of praise): Show writes the
+// text, then it rises, punches its scale and fades out together, and destroys itself when the
+// fade ends. Made by TextPopUpController from a pop-up template; TextPopUpTemplate builds the
+// standard one.
+#pragma once
+
+#include <glm/vec4.hpp>
+#include <string>
+#include <string_view>
+
+#include "platform/component.h"
+#include "platform/object_template.h"
+#include "platform/ref.h"
+#include "platform/ui_graphics.h"
+
+namespace sj {
+
+class TextPopUp : public Component {
+ public:
+  struct Settings {
+    float UpDistance = 0.5f;  // canvas units risen over Duration
+    float PunchScale = 0.5f;  // scale punch added on every axis
+    float Duration = 1.f;     // seconds of game time
+  };
+
+  const Settings& GetSettings() const { return settings; }
+  // Set by the template's builder, before the pop-up is shown.
+  void SetSettings(const Settings& value) { settings = value; }
+  // The text element found when created (on this object or below it), or null.
+  UiText* TextField() const { return textField.Get(); }
+
+  // Writes the text and starts the rise, the punch and the fade; a second Show starts over.
+  void Show(std::string_view text);
+  void Show(std::string_view text, const glm::vec4& color);
+
+  void OnCreated() override;
+
+ private:
+  Ref<UiText> textField;
+  Settings settings;
+};
+
+// A pop-up template: a centred text of the given size and colour with an outline, carrying a
+// TextPopUp with these settings. The owner keeps the template alive while pop-ups are made.
+ObjectTemplate TextPopUpTemplate(std::string name, TextPopUp::Settings settings = {},
+                                 float fontSize = 64.f, glm::vec4 color = glm::vec4(1.f));
+
+}  // namespace sj

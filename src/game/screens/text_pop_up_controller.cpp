@@ -1,0 +1,74 @@
+#include "game/screens/text_pop_up_controller.h"
+
+#include "game/boxers/camera_manager.h"
+#include "game/screens/text_pop_up.h"
+#include "platform/camera.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/ui_canvas.h"
+#include "platform/ui_rect.h"
+
+namespace sj {
+namespace {
+
+// The canvas the container is laid out in, even before its first layout.
+UiCanvas* CanvasOf(Transform& container) {
+  if (UiRect* rect = container.Object().GetComponent<UiRect>())
+    if (UiCanvas* canvas = rect->Canvas()) return canvas;
+  return container.Object().GetComponentInParent<UiCanvas>();
+}
+
+// Puts the pop-up's pivot on the world position's screen point; false when the point is behind
+// the camera (its mirrored screen point would be a wrong place).
+bool PlaceOverWorldPosition(SceneObject& popUp, Transform& container,
+                            const glm::vec3& worldPosition) {
+  Camera* camera = CameraManager::ProjectionCamera(popUp.GetScene());
+  UiRect* rect = popUp.GetComponent<UiRect>();
+  UiCanvas* canvas = CanvasOf(container);
+  if (!camera || !rect || !canvas) return true;
+  const glm::vec3 screen = camera->WorldToScreenPoint(worldPosition);
+  if (screen.z <= 0.f) return false;
+  // The new rectangle needs one layout to know its canvas and its parent's rectangle.
+  canvas->UpdateLayout();
+  rect->PlaceAtScreenPoint(glm::vec2(screen));
+  return true;
+}
+
+}  // namespace
+
+Transform* TextPopUpController::DefaultContainer() const {
+  SceneObject* container = defaultContainer.Get();
+  return container ? &container->GetTransform() : nullptr;
+}
+
+void TextPopUpController::SetDefaultContainer(Transform* container) {
+  defaultContainer = Ref<SceneObject>(container ? &container->Object() : nullptr);
+}
+
+TextPopUp* TextPopUpController::PopUp(std::string_view text, std::optional<glm::vec4> color,
+                                      const glm::vec3& worldPosition,
+                                      const ObjectTemplate* textPopUpTemplate,
+                                      Transform* container) {
+  const ObjectTemplate* source = textPopUpTemplate ? textPopUpTemplate : defaultTextPopUpTemplate;
+  Transform* parent = container ? container : DefaultContainer();
+  if (!source || !parent) return nullptr;
+
+  Scene& scene = parent->Object().GetScene();
+  SceneObject& object = scene.Instantiate(*source, parent);
+  TextPopUp* popUp = object.GetComponent<TextPopUp>();
+  if (!popUp) {
+    scene.GetLog().Warning(
+        Concat("Pop-up template '", source->Name, "' has no TextPopUp; nothing shown"));
+    scene.Destroy(object);
+    return nullptr;
+  }
+
+  const bool visible = PlaceOverWorldPosition(object, *parent, worldPosition);
+  UiText* field = popUp->TextField();
+  if (color && field) field->Color = *color;
+  if (!visible && field) field->Color.a = 0.f;
+  popUp->Show(text);
+  return popUp;
+}
+
+}  // namespace sj

@@ -1,0 +1,50 @@
+// Makes text pop-ups: a copy of a pop-up template under a container of the pop-up screen,
+// placed over a world position as the camera manager's camera sees it, then shown. Held by
+// PopUpManager; the effects manager's ShowText and ShowBigText go through it.
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <optional>
+#include <string_view>
+
+#include "platform/object_template.h"
+#include "platform/ref.h"
+
+namespace sj {
+
+class SceneObject;
+class TextPopUp;
+class Transform;
+
+class TextPopUpController {
+ public:
+  const ObjectTemplate* DefaultTextPopUpTemplate() const { return defaultTextPopUpTemplate; }
+  void SetDefaultTextPopUpTemplate(const ObjectTemplate* value) {
+    defaultTextPopUpTemplate = value;
+  }
+  // The pop-up screen's content area, the parent of pop-ups made without a container.
+  Transform* DefaultContainer() const;
+  void SetDefaultContainer(Transform* container);
+
+  // Every argument after the text may be left out (an empty colour keeps the template's, a null
+  // template or container takes the default). The pop-up's pivot lands on the world position's
+  // screen point; a point behind the camera gives an invisible pop-up that still runs its course.
+  // Returns the new pop-up (it destroys itself when shown out), or null without a template with
+  // a TextPopUp or without a container.
+  TextPopUp* PopUp(std::string_view text, std::optional<glm::vec4> color = std::nullopt,
+                   const glm::vec3& worldPosition = glm::vec3(0.f),
+                   const ObjectTemplate* textPopUpTemplate = nullptr,
+                   Transform* container = nullptr);
+  TextPopUp* PopUp(std::string_view text, const glm::vec3& worldPosition,
+                   const ObjectTemplate* textPopUpTemplate = nullptr,
+                   Transform* container = nullptr) {
+    return PopUp(text, std::nullopt, worldPosition, textPopUpTemplate, container);
+  }
+
+ private:
+  const ObjectTemplate* defaultTextPopUpTemplate = nullptr;
+  Ref<SceneObject> defaultContainer;
+};
+
+}  // namespace sj
