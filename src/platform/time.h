@@ -9,8 +9,9 @@ class Time {
   // Scaled seconds of the current frame; inside a physics step, the step length.
   float DeltaTime() const { return inPhysicsStep ? fixedDeltaTime : deltaTime; }
   float UnscaledDeltaTime() const { return unscaledDeltaTime; }
-  // Scaled seconds since the scene started.
-  double Now() const { return now; }
+  // Scaled seconds since the scene started; inside a physics step, the step's own time (each
+  // step is one FixedDeltaTime later than the one before).
+  double Now() const { return inPhysicsStep ? physicsNow : now; }
   // Real seconds since the scene started, unaffected by the time scale.
   double RealNow() const { return realNow; }
 
@@ -36,7 +37,10 @@ class Time {
 
   // Frame driver side.
   void BeginFrame(float realSeconds);
-  void BeginPhysicsStep() { inPhysicsStep = true; }
+  void BeginPhysicsStep() {
+    inPhysicsStep = true;
+    physicsNow += fixedDeltaTime;
+  }
   void EndPhysicsStep() {
     inPhysicsStep = false;
     ++physicsStepCount;
@@ -47,6 +51,7 @@ class Time {
   float deltaTime = 0;
   float unscaledDeltaTime = 0;
   double now = 0;
+  double physicsNow = 0;
   double realNow = 0;
   float timeScale = 1;
   float fixedDeltaTime = 0.02f;
