@@ -1,6 +1,6 @@
-// The framework's base manager: hands every level event (and, once the touch input manager is
-// in the scene, every input event) to an overridable handler, so a game-specific manager only
-// overrides what it cares about. All handlers are empty here.
+// The framework's base manager: hands every input event of the touch input manager and every
+// level event to an overridable handler, so a game-specific manager only overrides what it
+// cares about. All handlers are empty here.
 #pragma once
 
 #include <array>
@@ -13,18 +13,20 @@
 
 namespace sj {
 
+class InputManager;
 class LevelManager;
 
 class GameManager : public SingletonComponent<GameManager> {
  public:
-  // Subscribes the ten level handlers to the scene's level manager, when there is one.
+  // Subscribes the nine input handlers through the scene's input manager, then the ten level
+  // handlers to the scene's level manager, each when there is one.
   void OnEnabled() override;
-  // Unsubscribes them from that manager, when it still exists.
+  // Unsubscribes the input handlers when the input manager still exists and has its panel, then
+  // the level handlers when the level manager still exists.
   void OnDisabled() override;
 
  protected:
-  // Input handlers. The touch input manager subscribes them when it is enabled beside this
-  // manager; until it exists in the scene nothing calls them.
+  // Input handlers (positions and movements in inches of screen, as the input panel gives them).
   virtual void OnTap(glm::vec2 /*screenPosition*/) {}
   virtual void OnInputStart(glm::vec2 /*screenPosition*/) {}
   virtual void OnInputEnd(glm::vec2 /*screenPosition*/) {}
@@ -48,6 +50,11 @@ class GameManager : public SingletonComponent<GameManager> {
   virtual void OnLevelComplete() {}
 
  private:
+  void SubscribeInput();
+  void UnsubscribeInput();
+
+  Ref<InputManager> inputManager;
+  std::array<EventToken, 9> inputTokens{};
   Ref<LevelManager> levelManager;
   std::array<EventToken, 10> levelTokens{};
 };
