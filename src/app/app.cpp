@@ -5,10 +5,102 @@
 #include <vector>
 
 #include "app/app_options.h"
+#include "content/scene_builder.h"
+#include "platform/frame_driver.h"
 #include "platform/prefs.h"
+#include "platform/render.h"
+#include "platform/render_gl.h"
 #include "platform/scene.h"
+#include "platform/screen.h"
+#include "platform/window.h"
 
 namespace sj {
+
+namespace {
+
+SceneOptions ToSceneOptions(const AppOptions& options) {
+  SceneOptions scene;
+  scene.Name = options.scene;
+  scene.Autoplay = options.autoplay;
+  scene.Seed = options.seed;
+  scene.InputScript = options.input;
+  return scene;
+}
+
+// What both kinds of run share before the scene is built: the store and the seed.
+void PrepareScene(Scene& scene, const AppOptions& options, bool headless) {
+  scene.SetHeadless(headless);
+#ifdef SPRINGJAB_DEVELOPMENT
+  scene.SetDevelopmentBuild(true);
+#endif
+  std::string dir = options.dataDir.empty() ? PreferenceStore::DefaultDirectory() : options.dataDir;
+  scene.SetPrefs(PreferenceStore::Open(dir, scene.GetLog()));
+  if (options.seed) scene.GetRandom().InitState(*options.seed);
+}
+
+bool Build(Scene& scene, const AppOptions& options) {
+  std::string error;
+  if (BuildScene(scene, ToSceneOptions(options), error)) return true;
+  std::fprintf(stderr, "springjab: %s\n", error.c_str());
+  return false;
+}
+
+// No window, GL or audio device; fixed 1/60 s frames, so a run with the same flags repeats.
+int RunHeadless(const AppOptions& options) {
+  Scene scene;
+  PrepareScene(scene, options, true);
+  Screen(scene) = ScreenInfo{options.width, options.height, ScreenInfo{}.Dpi};
+  scene.AddModule<RenderModule>(scene, MakeNullRenderBackend());
+  if (!Build(scene, options)) return 2;
+  const long long frames = options.frames >= 0 ? options.frames : 600;
+  for (long long i = 0; i < frames && !scene.HasQuit(); ++i) scene.RunFrame(1.f / 60.f);
+  scene.Quit();
+  return 0;
+}
+
+int RunWindowed(const AppOptions& options) {
+  WindowSettings settings;
+  settings.Width = options.width;
+  settings.Height = options.height;
+  std::string error;
+  std::unique_ptr<Window> window = Window::Open(settings, error);
+  if (!window) {
+    std::fprintf(stderr,
+                 "springjab: cannot open the game window: %s.\n"
+                 "Run without a window instead: springjab --headless (for example "
+                 "springjab --headless --autoplay --frames 600).\n",
+                 error.c_str());
+    return 1;
+  }
+  std::printf("springjab: %s, %dx%d pixels%s\n", window->Description().c_str(), window->DrawableWidth(),
+              window->DrawableHeight(), window->VsyncActive() ? ", vsync" : "");
+  std::fflush(stdout);
+  FrameStats stats;
+  {
+    // The scene (and the GPU objects its meshes hold) goes before the window's GL context.
+    Scene scene;
+    PrepareScene(scene, options, false);
+    window->PumpEvents(scene);
+    scene.AddModule<RenderModule>(scene, MakeGlRenderBackend(scene.GetLog()));
+    if (!Build(scene, options)) return 2;
+    FrameDriverSettings driver;
+    driver.MaxFrames = options.frames;
+    driver.ScreenshotPath = options.screenshot;
+    stats = RunFrames(scene, *window, driver);
+    scene.Quit();
+  }
+  std::printf("%s\n", stats.Summary().c_str());
+  if (!options.screenshot.empty()) {
+    if (!stats.ScreenshotSaved) {
+      std::fprintf(stderr, "springjab: screenshot not saved: %s\n", stats.ScreenshotError.c_str());
+      return 1;
+    }
+    std::printf("screenshot: %s\n", options.screenshot.c_str());
+  }
+  return 0;
+}
+
+}  // namespace
 
 int RunApp(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -22,15 +114,7 @@ int RunApp(int argc, char** argv) {
     std::fputs(AppUsage().c_str(), stdout);
     return 0;
   }
-  Scene scene;
-  scene.SetHeadless(true);
-  std::string dir = options.dataDir.empty() ? PreferenceStore::DefaultDirectory() : options.dataDir;
-  scene.SetPrefs(PreferenceStore::Open(dir, scene.GetLog()));
-  if (options.seed) scene.GetRandom().InitState(*options.seed);
-  long long frames = options.frames >= 0 ? options.frames : 600;
-  for (long long i = 0; i < frames; ++i) scene.RunFrame(1.f / 60.f);
-  scene.Quit();
-  return 0;
+  return options.headless ? RunHeadless(options) : RunWindowed(options);
 }
 
 }  // namespace sj

@@ -4,16 +4,20 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/renderer.h"
 #include "platform/scene.h"
 #include "platform/screen.h"
 
 namespace sj {
 
 Camera* Camera::Main(Scene& scene) {
-  for (Camera* c : scene.FindComponents<Camera>())
+  for (Camera* c : GetRenderRegistry(scene).Cameras)
     if (c->IsMain && c->IsActiveAndEnabled()) return c;
   return nullptr;
 }
+
+void Camera::OnEnabled() { GetRenderRegistry(GetScene()).Cameras.push_back(this); }
+void Camera::OnDisabled() { std::erase(GetRenderRegistry(GetScene()).Cameras, this); }
 
 float Camera::Aspect() const {
   const ScreenInfo& s = Screen(GetScene());

@@ -3,6 +3,8 @@
 // the scene through the main camera (the first active one marked Main).
 #pragma once
 
+#include <cstdint>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -31,7 +33,10 @@ class Camera : public Component {
   glm::vec4 GradientTop{0.45f, 0.65f, 0.95f, 1.f};
   glm::vec4 GradientBottom{0.85f, 0.9f, 1.f, 1.f};
 
-  // The first active, enabled camera marked main; null when there is none.
+  // Layers the camera draws (all by default).
+  std::uint32_t CullingMask = 0xffffffffu;
+
+  // The earliest enabled camera marked main on an active object; null when there is none.
   static Camera* Main(Scene& scene);
 
   float Aspect() const;
@@ -46,6 +51,9 @@ class Camera : public Component {
   glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
   Ray ViewportPointToRay(const glm::vec2& viewport) const;
   Ray ScreenPointToRay(const glm::vec2& screen) const;
+
+  void OnEnabled() override;
+  void OnDisabled() override;
 };
 
 }  // namespace sj

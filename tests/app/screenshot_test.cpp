@@ -1,0 +1,162 @@
+// The windowed game end to end under a virtual display: the showcase runs 30 frames and saves a
+// screenshot. Its pixels must show the sky gradient, the enemy's lit torso and the ring's lit mat
+// where the camera puts them, and the UI panel's power bar fill and its title text.
+// Where things should be on screen comes from the same scene built headless.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "content/showcase_scene.h"
+#include "platform/camera.h"
+#include "platform/image.h"
+#include "platform/render.h"
+#include "platform/renderer.h"
+#include "platform/scene.h"
+#include "platform/ui_rect.h"
+
+namespace sj {
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+bool OnPath(const std::string& tool) {
+  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+int RunCommand(const std::string& command, std::string& output) {
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return -1;
+  std::array<char, 512> buffer{};
+  while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) output += buffer.data();
+  return pclose(pipe);
+}
+
+// The mean colour of a small square around a pixel.
+glm::vec3 Mean(const Image& image, glm::vec2 at, int radius = 2) {
+  glm::vec3 sum(0.f);
+  int count = 0;
+  for (int dy = -radius; dy <= radius; ++dy)
+    for (int dx = -radius; dx <= radius; ++dx) {
+      const glm::u8vec4 p = image.At(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy);
+      sum += glm::vec3(p.r, p.g, p.b);
+      ++count;
+    }
+  return sum / static_cast<float>(count);
+}
+
+std::string Describe(const glm::vec3& c) {
+  return "(" + std::to_string(int(c.r)) + ", " + std::to_string(int(c.g)) + ", " + std::to_string(int(c.b)) + ")";
+}
+
+class ScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not on PATH: the windowed screenshot is not checked";
+    dir = ::testing::TempDir() + "springjab_screenshot";
+    std::system(("mkdir -p '" + dir + "'").c_str());
+    path = dir + "/showcase.png";
+    std::remove(path.c_str());
+    const std::string command = std::string("xvfb-run -a -s '-screen 0 540x960x24' '") + SPRINGJAB_BINARY +
+                                "' --scene showcase --frames 30 --screenshot '" + path + "' --data-dir '" + dir + "'";
+    status = RunCommand(command, output);
+    std::string error;
+    loaded = ReadPng(path, image, error);
+    if (!loaded) output += "\n" + error;
+
+    // The same scene, headless, tells where its parts land on the screen.
+    scene.AddModule<RenderModule>(scene, MakeNullRenderBackend());
+    showcase = BuildShowcaseScene(scene);
+    for (int i = 0; i < 30; ++i) scene.RunFrame(1.f / 60.f);
+  }
+
+  glm::vec2 OnScreen(const glm::vec3& world) const {
+    return glm::vec2(showcase.MainCamera->WorldToScreenPoint(world));
+  }
+
+  std::string dir, path, output;
+  int status = -1;
+  bool loaded = false;
+  Image image;
+  Scene scene;
+  ShowcaseScene showcase;
+};
+
+TEST_F(ScreenshotTest, ShowcaseShowsSkyGradientAndLitPrimitives) {
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("frame time: median"), std::string::npos) << output;
+  ASSERT_TRUE(loaded) << output;
+  ASSERT_EQ(image.Width, kWidth);
+  ASSERT_EQ(image.Height, kHeight);
+
+  // The sky: its top colour at the top edge, and a warmer colour lower down, half way to where
+  // the floor's far edge meets the background.
+  const Camera& camera = *showcase.MainCamera;
+  SceneObject* floor = scene.FindObject("Floor");
+  ASSERT_NE(floor, nullptr);
+  const Bounds island = floor->GetComponent<MeshRenderer>()->WorldBounds();
+  const float edge = OnScreen({camera.GetTransform().Position().x, island.Max.y, island.Max.z}).y;
+  ASSERT_LT(edge, kHeight - 120.f) << "the camera should see some sky";
+  const glm::vec3 top = Mean(image, {12.f, kHeight - 4.f});
+  const glm::vec3 low = Mean(image, {12.f, (edge + kHeight) * 0.5f});
+  const glm::vec4 skyTop = camera.GradientTop * 255.f;
+  EXPECT_NEAR(top.r, skyTop.r, 24.f) << Describe(top);
+  EXPECT_NEAR(top.g, skyTop.g, 24.f) << Describe(top);
+  EXPECT_NEAR(top.b, skyTop.b, 24.f) << Describe(top);
+  EXPECT_GT(low.r - top.r, 15.f) << "the gradient warms toward the horizon: top " << Describe(top) << ", low "
+                                  << Describe(low);
+
+  // The enemy's torso: a lit red primitive, shaded (neither black nor washed out).
+  const glm::vec3 torso = Mean(image, OnScreen(showcase.EnemyTorso->GetTransform().Position()));
+  EXPECT_GT(torso.r, 140.f) << Describe(torso);
+  EXPECT_GT(torso.r - torso.g, 60.f) << Describe(torso);
+  EXPECT_GT(torso.r - torso.b, 60.f) << Describe(torso);
+  EXPECT_LT(torso.g, 200.f) << Describe(torso);
+
+  // The ring's mat, lit from above: a bright teal (a culling mistake would show its dark
+  // underside or the floor through it).
+  const glm::vec3 mat = Mean(image, OnScreen({1.8f, 0.5f, -2.8f}));
+  EXPECT_GT(mat.g, 150.f) << Describe(mat);
+  EXPECT_GT(mat.g - mat.r, 50.f) << Describe(mat);
+  EXPECT_GT(mat.b - mat.r, 50.f) << Describe(mat);
+}
+
+TEST_F(ScreenshotTest, ShowcaseShowsTheUiPanel) {
+  ASSERT_EQ(status, 0) << output;
+  ASSERT_TRUE(loaded) << output;
+  SceneObject* bar = scene.FindObject("Power Bar");
+  SceneObject* title = scene.FindObject("Title");
+  if (!bar || !title || !bar->GetComponent<UiRect>() || !title->GetComponent<UiRect>())
+    GTEST_SKIP() << "the showcase has no UI panel (no 'Power Bar' and 'Title' elements)";
+
+  // The power bar fills toward each hit (how far depends on the run's real time): along its
+  // middle row some of it shows the orange fill.
+  const UiBounds barRect = bar->GetComponent<UiRect>()->ScreenRect();
+  ASSERT_GT(barRect.Width(), 50.f);
+  int orange = 0, samples = 0;
+  for (float x = barRect.Min.x + 12.f; x < barRect.Max.x - 12.f; x += 2.f, ++samples) {
+    const glm::vec3 c = Mean(image, {x, barRect.Center().y + 10.f}, 0);
+    orange += c.r > 200.f && c.g > 100.f && c.g < 200.f && c.b < 110.f;
+  }
+  EXPECT_GT(orange, samples / 20) << "the bar shows its fill";
+
+  // The title: light letters with a dark outline over the sky.
+  const UiBounds textRect = title->GetComponent<UiRect>()->ScreenRect();
+  int light = 0, dark = 0;
+  for (float y = textRect.Min.y; y < textRect.Max.y; y += 2.f)
+    for (float x = textRect.Min.x; x < textRect.Max.x; x += 2.f) {
+      const glm::vec3 c = Mean(image, {x, y}, 0);
+      light += c.r > 235.f && c.g > 235.f && c.b > 235.f;
+      dark += c.r < 70.f && c.g < 70.f && c.b < 110.f;
+    }
+  EXPECT_GT(light, 200) << "title letters";
+  EXPECT_GT(dark, 200) << "title outline";
+}
+
+}  // namespace
+}  // namespace sj
