@@ -1,19 +1,64 @@
 #include "content/scene_builder.h"
 
+#include "content/game_scene.h"
+#include "content/sandbox_scene.h"
+#include "content/showcase_input.h"
 #include "content/showcase_scene.h"
+#include "platform/animator.h"
+#include "platform/camera_rig.h"
+#include "platform/input.h"
+#include "platform/physics.h"
 #include "platform/scene.h"
+#include "platform/scripted_input.h"
+#include "platform/spline_mesh.h"
+#include "platform/tween.h"
+#include "platform/ui_system.h"
 
 namespace sj {
 
-std::vector<std::string> SceneNames() { return {"showcase", "game"}; }
+std::vector<std::string> SceneNames() { return {"showcase", "game", "sandbox"}; }
+
+namespace {
+
+// The engine modules every scene runs with, added up front so none joins in the middle of a
+// frame. The app adds the device-backed ones (renderer, audio, haptics) itself.
+void AddEngineModules(Scene& scene) {
+  Input(scene);
+  PhysicsWorld::Of(scene);
+  AnimationSystem::Of(scene);
+  TweenRunner::Of(scene);
+  CameraRig::Of(scene);
+  SplineMeshUpdater::Of(scene);
+  UiSystem::Ensure(scene);
+}
+
+bool PlayInputScript(Scene& scene, const std::string& path, std::string& error) {
+  if (path.empty()) return true;
+  auto script = LoadScriptedInput(path, scene.GetLog());
+  if (!script) {
+    error = "cannot play the input script '" + path + "' (see the log line above)";
+    return false;
+  }
+  PlayScriptedInput(scene, std::move(*script));
+  return true;
+}
+
+}  // namespace
 
 bool BuildScene(Scene& scene, const SceneOptions& options, std::string& error) {
+  AddEngineModules(scene);
+  if (!PlayInputScript(scene, options.InputScript, error)) return false;
   if (options.Name == "showcase") {
     BuildShowcaseScene(scene);
+    AddShowcaseInput(scene);
     return true;
   }
   if (options.Name == "game") {
-    // The game's own scene is not built yet: an empty world runs.
+    BuildGameScene(scene, options.Autoplay);
+    return true;
+  }
+  if (options.Name == "sandbox") {
+    BuildSandboxScene(scene);
     return true;
   }
   error = "unknown scene '" + options.Name + "' (known: ";

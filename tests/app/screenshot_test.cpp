@@ -11,6 +11,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "app/app_support.h"
 #include "content/showcase_scene.h"
 #include "platform/camera.h"
 #include "platform/image.h"
@@ -25,17 +26,8 @@ namespace {
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
-bool OnPath(const std::string& tool) {
-  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-int RunCommand(const std::string& command, std::string& output) {
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return -1;
-  std::array<char, 512> buffer{};
-  while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) output += buffer.data();
-  return pclose(pipe);
-}
+using test::OnPath;
+using test::RunCommand;
 
 // The mean colour of a small square around a pixel.
 glm::vec3 Mean(const Image& image, glm::vec2 at, int radius = 2) {

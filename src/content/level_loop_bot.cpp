@@ -1,0 +1,46 @@
+#include "content/level_loop_bot.h"
+
+#include <cstdio>
+
+#include "game/core/level_manager.h"
+#include "platform/scene.h"
+
+namespace sj {
+
+void LevelLoopBot::OnEnabled() {
+  levels = LevelManager::Instance(GetScene());
+  if (!levels) {
+    GetLog().Warning("LevelLoopBot: no level manager in the scene; the bot stays idle");
+    return;
+  }
+  // Each prepared level is played in its own routine; the first one is prepared on the
+  // manager's first frame.
+  initToken = levels->OnLevelInit.Subscribe([this] { StartRoutine(PlayLevel()); });
+}
+
+void LevelLoopBot::OnDisabled() {
+  if (levels) levels->OnLevelInit.Unsubscribe(initToken);
+  initToken = 0;
+}
+
+Routine LevelLoopBot::PlayLevel() {
+  co_await WaitSeconds{SecondsBeforeStart};
+  if (!levels || levels->LevelState() != LevelStateType::NotPlaying) co_return;
+  levels->StartLevel();
+  co_await WaitSeconds{SecondsOfPlay};
+  if (!levels || levels->LevelState() != LevelStateType::Playing) co_return;
+  levels->WinLevel();
+  ++levelsWon;
+  co_await WaitRealSeconds{SecondsOnWinScreen};
+  // Completing prepares the next level, whose OnLevelInit starts the next routine.
+  if (levels) levels->CompleteLevel();
+}
+
+void LevelLoopBot::OnQuit() {
+  const int level = levels ? levels->Level() : 0;
+  std::printf("summary: autoplay won %d level%s, stored level %d\n", levelsWon,
+              levelsWon == 1 ? "" : "s", level);
+  std::fflush(stdout);
+}
+
+}  // namespace sj
