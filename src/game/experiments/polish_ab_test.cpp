@@ -1,0 +1,36 @@
+#include "game/experiments/polish_ab_test.h"
+
+#include "platform/scene.h"
+
+namespace sj {
+namespace {
+
+struct PolishState {
+  PolishState() {
+    // One empty handler each, so raising never meets an empty list.
+    OnApply.Subscribe([] {});
+    OnDisable.Subscribe([] {});
+  }
+  bool isEnabled = false;
+  Event<> OnApply;
+  Event<> OnDisable;
+};
+
+PolishState& StateOf(Scene& scene) { return scene.PerScene<PolishState>(); }
+
+}  // namespace
+
+bool PolishABTest::IsEnabled(Scene& scene) { return StateOf(scene).isEnabled; }
+Event<>& PolishABTest::OnApplyABTest(Scene& scene) { return StateOf(scene).OnApply; }
+Event<>& PolishABTest::OnDisableABTest(Scene& scene) { return StateOf(scene).OnDisable; }
+
+void PolishABTest::SetEnabled(Scene& scene, bool enabled) {
+  PolishState& state = StateOf(scene);
+  state.isEnabled = enabled;
+  if (enabled)
+    state.OnApply.Raise();
+  else
+    state.OnDisable.Raise();
+}
+
+}  // namespace sj

@@ -1,0 +1,25 @@
+// PolishABTest: the cohort switch of the polished look (the second stretching arm, bigger
+// curves). Its state is shared by every glove of the scene, so it is kept per scene rather than
+// on one component; the gloves read IsEnabled and follow the two events. For now SetEnabled
+// stands for the switch's apply and disable; the cohort wiring lands with the feature switches.
+#pragma once
+
+#include "platform/event.h"
+
+namespace sj {
+
+class Scene;
+
+class PolishABTest {
+ public:
+  static bool IsEnabled(Scene& scene);
+  // Raised when the switch turns on / off.
+  static Event<>& OnApplyABTest(Scene& scene);
+  static Event<>& OnDisableABTest(Scene& scene);
+
+  // Turns the switch on or off and raises the matching event (also when unchanged, as an apply
+  // of a matching cohort does).
+  static void SetEnabled(Scene& scene, bool enabled);
+};
+
+}  // namespace sj
