@@ -1,0 +1,86 @@
+#include "game/boxers/boxer_behaviour.h"
+
+#include "game/boxers/boxer_health_behaviour.h"
+#include "game/boxers/boxer_scaler_behaviour.h"
+#include "game/boxers/death_camera_behaviour.h"
+#include "game/boxers/movement_behaviour.h"
+#include "game/boxers/ragdoll_behaviour.h"
+#include "game/core/level_part_behaviour.h"
+#include "game/player/gloves_controller.h"
+#include "platform/ragdoll.h"
+#include "platform/scene.h"
+#include "platform/transform.h"
+
+namespace sj {
+
+SceneObject& BoxerBehaviour::BoxerRoot() const {
+  Transform* parent = GetTransform().Parent();
+  return parent ? parent->Object() : Object();
+}
+
+void BoxerBehaviour::OnCreated() {
+  if (::sj::GlovesController* gloves = GlovesController.Get()) gloves->SetBoxerBehaviour(this);
+  ::sj::BoxerHealthBehaviour* health = BoxerHealthBehaviour.Get();
+  if (::sj::DeathCameraBehaviour* camera = DeathCameraBehaviour.Get())
+    camera->SetBoxerBehaviour(this, BoxerDeathHook{health ? &health->OnDied : nullptr, health});
+  if (!health) return;
+  diedSource = health;
+  diedToken = health->OnDied.Subscribe([this] { HandleDied(); });
+}
+
+void BoxerBehaviour::OnFirstFrame() {
+  Transform* parent = GetTransform().Parent();
+  if (!parent) return;
+  parent->SetParent(nullptr, true);
+}
+
+void BoxerBehaviour::Initialize(LevelPartBehaviour* levelPart) {
+  UnsubscribeFromPart();
+  levelPartBehaviour = levelPart;
+  if (::sj::GlovesController* gloves = GlovesController.Get()) gloves->PrepareGloves();
+  if (levelPart) {
+    partStartToken = levelPart->OnPartStart.Subscribe([this] { HandlePartStart(); });
+    partDestroyedToken = levelPart->OnPartDestroyed.Subscribe([this] { DestroyBoxer(); });
+    partCompleteToken = levelPart->OnPartComplete.Subscribe([this] { HandlePartComplete(); });
+  }
+  if (::sj::GlovesController* gloves = GlovesController.Get()) gloves->TurnOnGloves(false);
+}
+
+void BoxerBehaviour::HandlePartStart() {
+  if (::sj::BoxerScalerBehaviour* scaler = BoxerScalerBehaviour.Get()) scaler->ApplyScale();
+  if (::sj::GlovesController* gloves = GlovesController.Get()) gloves->TurnOnGloves(true);
+}
+
+void BoxerBehaviour::HandlePartComplete() {
+  ::sj::MovementBehaviour* movement = MovementBehaviour.Get();
+  if (!movement) return;
+  movement->StopMoving();
+  movement->DisableMovementController();
+}
+
+void BoxerBehaviour::HandleDied() {
+  const ::sj::RagdollBehaviour* ragdoll = RagdollBehaviour.Get();
+  if (PropSlot* head = ragdoll ? ragdoll->HeadSlot.Get() : nullptr) head->Empty();
+}
+
+void BoxerBehaviour::DestroyBoxer() { GetScene().Destroy(BoxerRoot()); }
+
+void BoxerBehaviour::UnsubscribeFromPart() {
+  LevelPartBehaviour* part = levelPartBehaviour.Get();
+  levelPartBehaviour.Reset();
+  if (!part) return;
+  part->OnPartStart.Unsubscribe(partStartToken);
+  part->OnPartDestroyed.Unsubscribe(partDestroyedToken);
+  part->OnPartComplete.Unsubscribe(partCompleteToken);
+  partStartToken = partDestroyedToken = partCompleteToken = 0;
+}
+
+void BoxerBehaviour::OnDestroyed() {
+  UnsubscribeFromPart();
+  if (::sj::GlovesController* gloves = GlovesController.Get()) gloves->DestroyGloves();
+  if (::sj::BoxerHealthBehaviour* health = diedSource.Get()) health->OnDied.Unsubscribe(diedToken);
+  diedSource.Reset();
+  diedToken = 0;
+}
+
+}  // namespace sj

@@ -1,0 +1,236 @@
+#include "game/boxers/boxer_health_behaviour.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "game/boxers/health_bar_behaviour.h"
+#include "game/boxers/movement_behaviour.h"
+#include "game/boxers/movement_controller.h"
+#include "game/boxers/punch_source.h"
+#include "game/boxers/ragdoll_behaviour.h"
+#include "game/core/level_manager.h"
+#include "game/feedback/effects_manager.h"
+#include "platform/ragdoll.h"
+#include "platform/scene.h"
+#include "platform/transform.h"
+
+namespace sj {
+namespace {
+
+constexpr float kHitDirectionReach = 0.1f;  // a source this far to a side reads fully from it
+constexpr glm::vec3 kDamageTextRise{0.f, 0.2f, 0.f};
+constexpr float kDamageTextScatter = 0.1f;
+
+}  // namespace
+
+BoxerHealthBehaviour::BoxerHealthBehaviour() {
+  // One empty handler each, so raising never meets an empty list.
+  OnDied.Subscribe([] {});
+  OnRevived.Subscribe([] {});
+}
+
+void BoxerHealthBehaviour::OnCreated() {
+  if (::sj::RagdollBehaviour* ragdoll = RagdollBehaviour.Get())
+    balanceBehaviour = ragdoll->BalanceBehaviour;
+  const HealthBarBehaviour* bar = HealthBar.Get();
+  isHealthBarVisible = bar && bar->Object().ActiveSelf();
+  // A boxer left at its template's health has that health as its unmodified maximum, so a
+  // health scale or a revive works from it rather than from nothing.
+  if (maxHealthWithoutModifier <= 0.f && maxHealthModifier != 0.f)
+    maxHealthWithoutModifier = maxHealth / maxHealthModifier;
+  Initialize();
+}
+
+void BoxerHealthBehaviour::OnFirstFrame() { RecordStartingPosition(); }
+
+void BoxerHealthBehaviour::OnEnabled() { Subscribe(); }
+
+void BoxerHealthBehaviour::OnDisabled() { Unsubscribe(); }
+
+void BoxerHealthBehaviour::Subscribe() {
+  Unsubscribe();
+  if (BalanceBehaviour* balance = balanceBehaviour.Get()) {
+    collisionSource = balance;
+    collisionToken = balance->OnCollision.Subscribe(
+        [this](const BodyPartCollision& collision) { HandleBodyPartCollision(collision); });
+  }
+  if (MovementController* controller = Controller()) {
+    fallSource = controller;
+    fallToken = controller->OnFall.Subscribe([this] { HandleFall(); });
+  }
+  if (LevelManager* levels = LevelManager::Instance(GetScene())) {
+    levelSource = levels;
+    levelStartToken = levels->OnLevelStart.Subscribe([this] { RecordStartingPosition(); });
+    levelResumeToken = levels->OnLevelResume.Subscribe([this] { RecordStartingPosition(); });
+  }
+}
+
+void BoxerHealthBehaviour::Unsubscribe() {
+  if (BalanceBehaviour* balance = collisionSource.Get())
+    balance->OnCollision.Unsubscribe(collisionToken);
+  if (MovementController* controller = fallSource.Get()) controller->OnFall.Unsubscribe(fallToken);
+  if (LevelManager* levels = levelSource.Get()) {
+    levels->OnLevelStart.Unsubscribe(levelStartToken);
+    levels->OnLevelResume.Unsubscribe(levelResumeToken);
+  }
+  collisionSource.Reset();
+  fallSource.Reset();
+  levelSource.Reset();
+  collisionToken = fallToken = levelStartToken = levelResumeToken = 0;
+}
+
+MovementController* BoxerHealthBehaviour::Controller() const {
+  if (const ::sj::MovementBehaviour* movement = MovementBehaviour.Get())
+    if (MovementController* controller = movement->GetMovementController()) return controller;
+  const ::sj::RagdollBehaviour* ragdoll = RagdollBehaviour.Get();
+  return ragdoll ? ragdoll->MovementController.Get() : nullptr;
+}
+
+void BoxerHealthBehaviour::RecordStartingPosition() {
+  if (const MovementController* controller = Controller())
+    startingPosition = controller->GetTransform().Position();
+  previousResetStartingPositionTime = GetTime().Now();
+}
+
+// --- Health ----------------------------------------------------------------------------------
+
+void BoxerHealthBehaviour::Initialize() {
+  currentHealth = maxHealth;
+  if (HealthBarBehaviour* bar = HealthBar.Get()) bar->UpdateHealth(currentHealth, currentHealth);
+}
+
+void BoxerHealthBehaviour::SetMaxHealth(float health) {
+  maxHealthWithoutModifier = health;
+  maxHealth = maxHealthModifier * health;
+  Initialize();
+}
+
+void BoxerHealthBehaviour::SetMaxHealthModifier(float modifier) {
+  maxHealthModifier = modifier;
+  maxHealth = maxHealthWithoutModifier * modifier;
+  Initialize();
+}
+
+void BoxerHealthBehaviour::OverrideMaxHealth(float newMaxHealth,
+                                             float newMaxHealthWithoutModifier) {
+  maxHealth = newMaxHealth;
+  maxHealthWithoutModifier = newMaxHealthWithoutModifier;
+}
+
+void BoxerHealthBehaviour::UpdateHealth(float amount) {
+  currentHealth = std::clamp(currentHealth + amount, 0.f, std::max(maxHealth, 0.f));
+  if (HealthBarBehaviour* bar = HealthBar.Get()) bar->UpdateHealth(currentHealth, maxHealth);
+  if (currentHealth < DEATH_HEALTH && !isDead) Die();
+}
+
+void BoxerHealthBehaviour::Die() {
+  ::sj::RagdollBehaviour* ragdoll = RagdollBehaviour.Get();
+  if (PuppetController* puppet = ragdoll ? ragdoll->RagdollController.Get() : nullptr)
+    puppet->SetState(PuppetState::Frozen);
+  if (BalanceBehaviour* balance = balanceBehaviour.Get()) {
+    layersBeforeDeath = balance->CollisionLayers;
+    balance->CollisionLayers = DamageLayerMask;
+  }
+  if (HealthBarBehaviour* bar = HealthBar.Get()) bar->Object().SetActive(false);
+  OnDied.Raise();
+  isDead = true;
+}
+
+void BoxerHealthBehaviour::HandleFall() { UpdateHealth(-currentHealth); }
+
+void BoxerHealthBehaviour::OnFrame() {
+  if (currentHealth == 0.f) return;
+  const double now = GetTime().Now();
+  if (now - previousResetStartingPositionTime > STARTING_POSITION_PERIOD) RecordStartingPosition();
+  const ::sj::RagdollBehaviour* ragdoll = RagdollBehaviour.Get();
+  const Transform* body = ragdoll ? ragdoll->TransformToMove() : nullptr;
+  if (body && body->Position().y < FALL_DEATH_HEIGHT) UpdateHealth(-currentHealth);
+}
+
+// --- Blows -----------------------------------------------------------------------------------
+
+void BoxerHealthBehaviour::HandleBodyPartCollision(const BodyPartCollision& collision) {
+  if (!collision.Contact || !collision.Other()) return;
+  SceneObject& other = collision.OtherObject();
+  const LayerMask layer = LayerBit(other.Layer());
+  if (IgnoreLayerMask & layer) return;
+  if (!(DamageLayerMask & layer) && !(collision.ImpulseMagnitude() > DamageImpulceThreshold))
+    return;
+  IPunchSource* source = other.GetComponentInParent<IPunchSource>();
+  if (!source) return;
+  const float damage = source->GetDamage(maxHealth);
+  if (!(damage > 0.f)) return;
+  UpdateHealth(-damage);
+  StartRoutine(ReceiveHitAnimation(*source));
+  ShowDamage(damage);
+}
+
+void BoxerHealthBehaviour::ShowDamage(float damage) {
+  EffectsManager* effects = EffectsManager::Instance(GetScene());
+  if (!effects) return;
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, -damage);
+  const HealthBarBehaviour* bar = HealthBar.Get();
+  const glm::vec3 r = GetRandom().OnUnitSphere();
+  const glm::vec3 at = (bar ? bar->GetTransform().Position() : GetTransform().Position()) +
+                       kDamageTextRise +
+                       glm::vec3(r.x * kDamageTextScatter, r.y * kDamageTextScatter, 0.f);
+  effects->ShowText(std::string_view(text, written.ptr), at);
+}
+
+// Everything the source is asked happens before the first wait: a glove may be gone by then.
+Routine BoxerHealthBehaviour::ReceiveHitAnimation(IPunchSource& source) {
+  const glm::vec3 sourcePosition = source.GetTransform().Position();
+  const MovementController* controller = Controller();
+  const float side =
+      controller ? controller->GetTransform().InverseTransformPoint(sourcePosition).x : 0.f;
+  const float time = std::clamp(0.5f - source.GetTravelTime(), 0.f, 1.f) + 0.5f;
+  if (::sj::MovementBehaviour* movement = MovementBehaviour.Get())
+    movement->Knockback(source.GetTravelDirection(), time, 1.f);
+  const ::sj::RagdollBehaviour* ragdoll = RagdollBehaviour.Get();
+  Ref<Animator> animator = ragdoll ? ragdoll->BodyAnimator : Ref<Animator>();
+  if (Animator* a = animator.Get()) {
+    a->SetFloat(HitDirection, (side / kHitDirectionReach + 1.f) * 0.5f);
+    a->SetFloat(ReceiveHit, 1.f);
+  }
+  co_await WaitSeconds{HIT_REACTION_SECONDS};
+  if (Animator* a = animator.Get()) a->SetFloat(ReceiveHit, 0.f);
+}
+
+void BoxerHealthBehaviour::Knockback(const glm::vec3& direction, float time, float power) {
+  if (::sj::MovementBehaviour* movement = MovementBehaviour.Get())
+    movement->Knockback(direction, time, power);
+}
+
+void BoxerHealthBehaviour::MakeVisible(bool makeVisible) {
+  if (HealthBarBehaviour* bar = HealthBar.Get()) bar->Object().SetActive(makeVisible);
+}
+
+void BoxerHealthBehaviour::Revive() {
+  MovementController* controller = Controller();
+  if (controller) {
+    if (CharacterMover* mover = controller->GetMover())
+      if (RigidBody* body = mover->Body()) body->SetVelocity(glm::vec3(0.f));
+    controller->ResetVerticalSpeed();
+    controller->GetTransform().SetPosition(startingPosition);
+  }
+  ::sj::RagdollBehaviour* ragdoll = RagdollBehaviour.Get();
+  if (ragdoll && ragdoll->PelvisRigidbody)
+    ragdoll->PelvisRigidbody->SetLocalPosition({0.f, 0.1f, 0.f});
+  if (BalanceBehaviour* balance = balanceBehaviour.Get()) {
+    // Death narrowed what the body hears to the damage layers; a living body hears it all again.
+    if (isDead) balance->CollisionLayers = layersBeforeDeath;
+    balance->Resurrect();
+  }
+  if (PuppetController* puppet = ragdoll ? ragdoll->RagdollController.Get() : nullptr) {
+    puppet->Resurrect();
+    puppet->ZeroVelocities();
+  }
+  if (HealthBarBehaviour* bar = HealthBar.Get()) bar->Object().SetActive(isHealthBarVisible);
+  OnRevived.Raise();
+  isDead = false;
+  maxHealth = maxHealthWithoutModifier * maxHealthModifier;
+  Initialize();
+}
+
+}  // namespace sj

@@ -1,0 +1,68 @@
+#include "game/boxers/boxer_scaler_behaviour.h"
+
+#include <vector>
+
+#include "game/boxers/boxer_behaviour.h"
+#include "game/boxers/boxer_health_behaviour.h"
+#include "game/boxers/movement_behaviour.h"
+#include "game/boxers/movement_controller.h"
+#include "game/boxers/ragdoll_behaviour.h"
+#include "game/player/glove_launcher_behaviour.h"
+#include "game/player/gloves_controller.h"
+#include "platform/physics.h"
+#include "platform/physics_joints.h"
+#include "platform/ragdoll.h"
+#include "platform/scene.h"
+#include "platform/transform.h"
+
+namespace sj {
+namespace {
+
+// Bodies take their shapes' sizes and their joints' anchors from the scale when they are made,
+// so a scaled ragdoll is remade at its new size; the mover is left to its own recalculation.
+void RemakeRagdollAtScale(RagdollBehaviour* ragdoll) {
+  PuppetController* puppet = ragdoll ? ragdoll->RagdollController.Get() : nullptr;
+  if (!puppet) return;
+  SceneObject& puppetObject = puppet->Object();
+  for (Collider* collider : puppetObject.GetComponentsInChildren<Collider>(true))
+    collider->RefreshShape();
+  // The puppet goes onto the scaled pose first, so the joints' rest pose is the standing one.
+  puppet->TeleportToTarget();
+  for (Joint* joint : puppetObject.GetComponentsInChildren<Joint>(true)) joint->Refresh();
+}
+
+void ScaleLauncher(GloveLauncherBehaviour* launcher, float multiplier) {
+  if (!launcher) return;
+  Transform& t = launcher->GetTransform();
+  t.SetLocalScale(t.LocalScale() * multiplier);
+  launcher->SetSplineScaleXMultiplier(multiplier);
+}
+
+}  // namespace
+
+void BoxerScalerBehaviour::ApplyScale() {
+  ::sj::BoxerBehaviour* boxer = BoxerBehaviour.Get();
+  if (!boxer) return;
+  boxer->GetTransform().SetLocalScale(glm::vec3(Scale));
+  RemakeRagdollAtScale(boxer->RagdollBehaviour.Get());
+
+  const MovementBehaviour* movement = boxer->MovementBehaviour.Get();
+  const MovementController* controller = movement ? movement->GetMovementController() : nullptr;
+  if (CharacterMover* mover = controller ? controller->GetMover() : nullptr)
+    mover->RecalculateColliderDimensions();
+
+  const float gloveMultiplier = Scale * AditionalGlovesScaleMultiplier;
+  if (const GlovesController* gloves = boxer->GlovesController.Get()) {
+    ScaleLauncher(gloves->LeftGloveLauncher.Get(), gloveMultiplier);
+    ScaleLauncher(gloves->RightGloveLauncher.Get(), gloveMultiplier);
+  }
+
+  for (const Ref<SceneObject>& thing : ThingsToScale)
+    if (SceneObject* object = thing.Get())
+      object->GetTransform().SetLocalScale(object->GetTransform().LocalScale() * Scale);
+
+  if (BoxerHealthBehaviour* health = boxer->BoxerHealthBehaviour.Get())
+    health->SetMaxHealthModifier(HealthScale);
+}
+
+}  // namespace sj
