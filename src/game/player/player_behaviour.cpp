@@ -1,0 +1,479 @@
+#include "game/player/player_behaviour.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "game/boxers/boxer_behaviour.h"
+#include "game/boxers/boxer_health_behaviour.h"
+#include "game/boxers/boxer_scaler_behaviour.h"
+#include "game/boxers/movement_behaviour.h"
+#include "game/boxers/ragdoll_behaviour.h"
+#include "game/boxers/third_person_camera_behaviour.h"
+#include "game/core/level_controller.h"
+#include "game/core/level_manager.h"
+#include "game/core/level_part_behaviour.h"
+#include "game/core/score_manager.h"
+#include "game/economy/incremental_manager.h"
+#include "game/experiments/ab_tests_manager.h"
+#include "game/player/glove_launcher_behaviour.h"
+#include "game/player/glove_properties_behaviour.h"
+#include "game/player/glove_vibration_behaviour.h"
+#include "game/player/gloves_controller.h"
+#include "game/player/gloves_manager.h"
+#include "game/screens/tutorial_panel.h"
+#include "platform/input.h"
+#include "platform/joystick.h"
+#include "platform/log.h"
+#include "platform/panels.h"
+#include "platform/particle_system.h"
+#include "platform/publisher_sdk.h"
+#include "platform/ragdoll.h"
+#include "platform/scene.h"
+#include "platform/scene_object.h"
+#include "platform/time.h"
+#include "platform/transform.h"
+
+namespace sj {
+namespace {
+
+SceneObject* ObjectOf(Transform* transform) { return transform ? &transform->Object() : nullptr; }
+
+}  // namespace
+
+// --- Creation -------------------------------------------------------------------------------------
+
+void PlayerBehaviour::OnCreated() {
+  Scene& scene = GetScene();
+  if (!BoxerBehaviour) BoxerBehaviour = Ref<::sj::BoxerBehaviour>(GetComponent<::sj::BoxerBehaviour>());
+  ::sj::BoxerBehaviour* boxer = BoxerBehaviour.Get();
+  if (!boxer) {
+    GetLog().Error(Concat("PlayerBehaviour on ", Name(), ": no BoxerBehaviour; the player ",
+                          "cannot walk or punch"));
+    return;
+  }
+  movementBehaviour = boxer->MovementBehaviour;
+  glovesController = boxer->GlovesController;
+  if (!joystick) joystick = Ref<Joystick>(scene.FindFirstActive<Joystick>());
+  thirdPersonCameraBehaviour = Ref<ThirdPersonCameraBehaviour>(
+      boxer->BoxerRoot().GetComponentInChildren<ThirdPersonCameraBehaviour>(true));
+  if (Transform* follow = thirdPersonCameraBehaviour
+                              ? thirdPersonCameraBehaviour->FollowCameraTransform()
+                              : nullptr)
+    followCameraRotation = follow->LocalRotation();
+
+  BoxerHealthBehaviour* health = Health();
+  const ABTestsManager* abTests = ABTestsManager::Instance(scene);
+  if (health && !(abTests && abTests->UseFadingPlayerHealthBar)) health->MakeVisible(false);
+  // Enemy gloves always hurt the player, however softly they land.
+  if (health) health->DamageLayerMask = scene.Layers().Mask({EnemyGloves});
+
+  RagdollBehaviour* ragdoll = boxer->RagdollBehaviour.Get();
+  PuppetController* puppet = ragdoll ? ragdoll->RagdollController.Get() : nullptr;
+  if (RagdollLayerSetup* layers = puppet ? puppet->GetComponent<RagdollLayerSetup>() : nullptr)
+    layers->SetLayer(playerLayer);
+
+  const LevelController* level = LevelController::Instance(scene);
+  GlovesController* gloves = glovesController.Get();
+  if (gloves && level && level->UseNewGloves)
+    if (const GlovesManager* manager = GlovesManager::Instance(scene)) {
+      gloves->LeftGlove = manager->IceGloves;
+      gloves->RightGlove = manager->IceGloves;
+    }
+  if (gloves) gloves->SetGlovesLayer(scene.Layers().NameToLayer(PlayerGloves));
+
+  if (health) {
+    diedToken = health->OnDied.Subscribe([this] { HandleDied(); });
+    diedSource = Ref<BoxerHealthBehaviour>(health);
+  }
+  if (MovementBehaviour* movement = movementBehaviour.Get(); movement && level) {
+    if (level->UseCheckpoints) movement->SetDefaultSpeed(CHECKPOINTS_SPEED);
+    if (level->UseDashing) movement->SetDefaultSpeed(DASHING_SPEED);
+  }
+  if (IncrementalManager* economy = IncrementalManager::Instance(scene)) {
+    upgradeToken = economy->OnUpgradeStats.Subscribe([this] { HandleUpgradeStats(); });
+    upgradeSource = Ref<IncrementalManager>(economy);
+  }
+}
+
+void PlayerBehaviour::OnFirstFrame() {
+  firstFrameDone = true;
+  AddGloveVibrations();
+}
+
+// Once per player: the gloves are made by Initialize, which may come before or after the first
+// frame.
+void PlayerBehaviour::AddGloveVibrations() {
+  if (vibrationsAdded) return;
+  GloveLauncherBehaviour* left = Launcher(true);
+  GloveLauncherBehaviour* right = Launcher(false);
+  if (!left && !right) return;
+  vibrationsAdded = true;
+  if (left) left->Object().AddComponent<GloveVibrationBehaviour>();
+  if (right) right->Object().AddComponent<GloveVibrationBehaviour>();
+}
+
+// --- The arena part -------------------------------------------------------------------------------
+
+void PlayerBehaviour::Initialize(LevelPartBehaviour* levelPart) {
+  UnsubscribeFromPart();
+  levelPartBehaviour = Ref<LevelPartBehaviour>(levelPart);
+  if (::sj::BoxerBehaviour* boxer = BoxerBehaviour.Get()) boxer->Initialize(levelPart);
+  SetupTarget();
+  if (levelPart) {
+    partStartToken = levelPart->OnPartStart.Subscribe([this] { HandlePartStart(); });
+    partCompleteToken = levelPart->OnPartComplete.Subscribe([this] { HandlePartEnd(); });
+    partSource = levelPartBehaviour;
+  }
+  UnsubscribeFromGloves();
+  if (GloveLauncherBehaviour* left = Launcher(true)) {
+    leftReturnToken = left->OnGloveReturned.Subscribe([this] { HandleGloveReturned(true); });
+    leftReturnSource = Ref<GloveLauncherBehaviour>(left);
+  }
+  if (GloveLauncherBehaviour* right = Launcher(false)) {
+    rightReturnToken = right->OnGloveReturned.Subscribe([this] { HandleGloveReturned(false); });
+    rightReturnSource = Ref<GloveLauncherBehaviour>(right);
+  }
+  // Gloves made after the first frame still get their vibration.
+  if (firstFrameDone) AddGloveVibrations();
+}
+
+void PlayerBehaviour::HandlePartStart() {
+  ApplyUpgrades();
+  SubscribeJoystick();
+}
+
+void PlayerBehaviour::HandlePartEnd() { UnsubscribeJoystick(); }
+
+void PlayerBehaviour::SubscribeJoystick() {
+  UnsubscribeJoystick();
+  if (!joystick) joystick = Ref<Joystick>(GetScene().FindFirstActive<Joystick>());
+  Joystick* stick = joystick.Get();
+  if (!stick) return;
+  inputStartToken = stick->OnInputStart.Subscribe([this](glm::vec2 p) { OnInputStart(p); });
+  inputEndToken = stick->OnInputEnd.Subscribe([this](glm::vec2 p) { OnInputEnd(p); });
+  joystickSource = joystick;
+}
+
+void PlayerBehaviour::UnsubscribeJoystick() {
+  if (Joystick* stick = joystickSource.Get()) {
+    stick->OnInputStart.Unsubscribe(inputStartToken);
+    stick->OnInputEnd.Unsubscribe(inputEndToken);
+  }
+  joystickSource.Reset();
+}
+
+void PlayerBehaviour::UnsubscribeFromPart() {
+  if (LevelPartBehaviour* part = partSource.Get()) {
+    part->OnPartStart.Unsubscribe(partStartToken);
+    part->OnPartComplete.Unsubscribe(partCompleteToken);
+  }
+  partSource.Reset();
+}
+
+void PlayerBehaviour::UnsubscribeFromGloves() {
+  if (GloveLauncherBehaviour* left = leftReturnSource.Get())
+    left->OnGloveReturned.Unsubscribe(leftReturnToken);
+  if (GloveLauncherBehaviour* right = rightReturnSource.Get())
+    right->OnGloveReturned.Unsubscribe(rightReturnToken);
+  leftReturnSource.Reset();
+  rightReturnSource.Reset();
+}
+
+void PlayerBehaviour::OnDestroyed() {
+  if (BoxerHealthBehaviour* health = diedSource.Get()) health->OnDied.Unsubscribe(diedToken);
+  if (IncrementalManager* economy = upgradeSource.Get())
+    economy->OnUpgradeStats.Unsubscribe(upgradeToken);
+  UnsubscribeFromPart();
+  UnsubscribeFromGloves();
+  UnsubscribeJoystick();
+}
+
+// --- Upgrades, hits and misses, death -----------------------------------------------------------------
+
+void PlayerBehaviour::ApplyUpgrades() {
+  const IncrementalManager* economy = IncrementalManager::Instance(GetScene());
+  const LevelController* level = LevelController::Instance(GetScene());
+  const bool onePunchToDie = level && level->OnePunchToDie;
+  if (BoxerHealthBehaviour* health = Health(); health && (economy || onePunchToDie))
+    health->SetMaxHealth(onePunchToDie ? ONE_PUNCH_HEALTH
+                                       : static_cast<float>(economy->GetPlayerHealth()));
+  if (!economy) return;
+  const float damage = static_cast<float>(economy->GetPlayerDamage());
+  for (bool left : {true, false})
+    if (GloveLauncherBehaviour* launcher = Launcher(left))
+      if (GlovePropertiesBehaviour* properties = launcher->GetGlovePropertiesBehaviour())
+        properties->SetBaseDamage(damage);
+}
+
+void PlayerBehaviour::HandleUpgradeStats() {
+  if (ParticleSystem* particles = LevelUpParticles.Get()) particles->Play();
+  ApplyUpgrades();
+}
+
+void PlayerBehaviour::HandleGloveReturned(bool left) {
+  GloveLauncherBehaviour* launcher = Launcher(left);
+  const GlovePropertiesBehaviour* properties =
+      launcher ? launcher->GetGlovePropertiesBehaviour() : nullptr;
+  if (!properties) return;
+  // A glove hands all its damage to the first boxer it strikes; anything left is a miss.
+  if (properties->Damage() > 0.f)
+    ++NumberOfMissesMade;
+  else
+    ++NumberOfShotsMade;
+}
+
+void PlayerBehaviour::HandleDied() {
+  Scene& scene = GetScene();
+  LevelManager* levels = LevelManager::Instance(scene);
+  if (levels) levels->LoseLevel();
+  const ScoreManager* score = ScoreManager::Instance(scene);
+  PublisherSdk::ReportGameFinished(scene, false, score ? score->Score() : 0,
+                                   std::to_string(levels ? levels->Level() : 0));
+}
+
+void PlayerBehaviour::Revive() {
+  if (BoxerHealthBehaviour* health = Health()) health->Revive();
+  if (GlovesController* gloves = glovesController.Get()) gloves->PutOnGloves();
+  StartRoutine(StandUp());
+}
+
+// The resume lets its listeners see the standing boxer (health records the revive point); the
+// level then waits, paused, for the touch that resumes it.
+Routine PlayerBehaviour::StandUp() {
+  co_await WaitSeconds{STAND_UP_SECONDS};
+  if (LevelManager* levels = LevelManager::Instance(GetScene())) {
+    levels->ResumeLevel();
+    levels->PauseLevel();
+  }
+}
+
+void PlayerBehaviour::StopMoving() {
+  if (MovementBehaviour* movement = movementBehaviour.Get()) movement->StopMoving();
+}
+
+// --- Targets --------------------------------------------------------------------------------------
+
+void PlayerBehaviour::SetupTarget() {
+  LevelPartBehaviour* part = levelPartBehaviour.Get();
+  Transform* target = part ? part->GetClosestTarget(this) : nullptr;
+  TargetToHit = Ref<SceneObject>(ObjectOf(target));
+  if (!target) return;
+  AimCamera(*target);
+  TiltCameraFor(*target);
+  if (MovementBehaviour* movement = movementBehaviour.Get()) movement->SetTarget(target);
+}
+
+void PlayerBehaviour::AimCamera(Transform& target) {
+  ThirdPersonCameraBehaviour* rig = thirdPersonCameraBehaviour.Get();
+  if (!rig) return;
+  if (!rig->TargetTransform()) {
+    rig->SetTarget(&target);
+    return;
+  }
+  StopRoutine(cameraTargetRoutine);
+  cameraTargetRoutine = StartRoutine(SetCameraTargetDelayed(Ref<SceneObject>(&target.Object())));
+}
+
+Routine PlayerBehaviour::SetCameraTargetDelayed(Ref<SceneObject> target) {
+  co_await WaitSeconds{CAMERA_TARGET_DELAY};
+  ThirdPersonCameraBehaviour* rig = thirdPersonCameraBehaviour.Get();
+  SceneObject* object = target.Get();
+  if (rig && object) rig->SetTarget(&object->GetTransform());
+}
+
+// Giants get the camera tilted up so their head stays in view. The tilt is laid over the camera's
+// own placement, so choosing the same giant again does not turn the camera further.
+void PlayerBehaviour::TiltCameraFor(Transform& target) {
+  ThirdPersonCameraBehaviour* rig = thirdPersonCameraBehaviour.Get();
+  Transform* follow = rig ? rig->FollowCameraTransform() : nullptr;
+  LevelPartBehaviour* part = levelPartBehaviour.Get();
+  if (!follow || !part) return;
+  // The enemy whose head is the aim point; crowd enemies and checkpoints have no boxer.
+  const auto* enemy = target.Object().GetComponentInParent<::sj::BoxerBehaviour>(true);
+  if (!enemy || enemy == BoxerBehaviour.Get() || enemy->LevelPart() != part) return;
+  const BoxerScalerBehaviour* scaler = enemy->BoxerScalerBehaviour.Get();
+  const bool giant = scaler && scaler->Scale >= GIANT_SCALE;
+  const float degrees = giant ? GIANT_TILT_DEGREES : 0.f;
+  follow->SetLocalRotation(followCameraRotation *
+                           glm::angleAxis(glm::radians(degrees), glm::vec3(1.f, 0.f, 0.f)));
+}
+
+Transform* PlayerBehaviour::TargetToHitTransform() const {
+  SceneObject* object = TargetToHit.Get();
+  return object ? &object->GetTransform() : nullptr;
+}
+
+LevelPartBehaviour* PlayerBehaviour::LevelPart() const { return levelPartBehaviour.Get(); }
+
+// --- Every frame ----------------------------------------------------------------------------------
+
+void PlayerBehaviour::OnFrame() {
+  const LevelController* level = LevelController::Instance(GetScene());
+  if (!(level && level->UseDashing)) UpdateWalking();
+  TrackSwing();
+  UpdateTarget();
+}
+
+void PlayerBehaviour::UpdateWalking() {
+  MovementBehaviour* movement = movementBehaviour.Get();
+  if (!movement) return;
+  const TutorialPanel* tutorial = Tutorial();
+  if (!IsPlaying() || IsPerformingPerfect || (tutorial && !tutorial->CanMove())) {
+    movement->SetDirection(glm::vec2(0.f));
+    return;
+  }
+  const Joystick* stick = joystick.Get();
+  const glm::vec2 d = stick ? stick->Direction() : glm::vec2(0.f);
+  ThirdPersonCameraBehaviour* rig = thirdPersonCameraBehaviour.Get();
+  const Transform* follow = rig ? rig->FollowCameraTransform() : nullptr;
+  const glm::vec3 forward = follow ? follow->Forward() : glm::vec3(0.f, 0.f, 1.f);
+  const glm::vec3 right = follow ? follow->Right() : glm::vec3(1.f, 0.f, 0.f);
+  movement->SetWorldDirection(d.y * forward + d.x * right);
+}
+
+void PlayerBehaviour::TrackSwing() {
+  glm::vec2 pointer{0.f};
+  if (!hasInputStarted || !PointerPosition(pointer)) return;
+  const float x = pointer.x;
+  if (x < swingMagnitude.x)
+    swingMagnitude.x = x;
+  else if (x > swingMagnitude.y)
+    swingMagnitude.y = x;
+}
+
+void PlayerBehaviour::UpdateTarget() {
+  const double now = GetTime().Now();
+  if (!shouldUpdateTarget || now - previousTargetUpdateTime <= timeBetweenTargetUpdate) return;
+  SetupTarget();
+  shouldUpdateTarget = false;
+  previousTargetUpdateTime = now;
+}
+
+// --- Touches --------------------------------------------------------------------------------------
+
+void PlayerBehaviour::OnInputStart(glm::vec2 /*position*/) {
+  inputStartTime = GetTime().Now();
+  LevelManager* levels = LevelManager::Instance(GetScene());
+  if (levels && levels->LevelState() == LevelStateType::Paused) levels->ResumeLevel();
+  const TutorialPanel* tutorial = Tutorial();
+  if (!tutorial || tutorial->CanMove())
+    if (MovementBehaviour* movement = movementBehaviour.Get()) movement->StartMoving();
+  hasInputStarted = true;
+  glm::vec2 pointer{0.f};
+  inputStartPosition = PointerPosition(pointer) ? pointer : glm::vec2(0.f);
+  swingMagnitude = glm::vec2(inputStartPosition.x, inputStartPosition.x);
+}
+
+void PlayerBehaviour::OnInputEnd(glm::vec2 /*position*/) {
+  hasInputStarted = false;
+  StopMoving();
+  // The game clock sums float frame times: a touch of exactly 0.4 s must not read as 0.3999.
+  if (GetTime().Now() - inputStartTime + CLOCK_TOLERANCE >= GESTURE_SECONDS) return;
+  const Joystick* stick = joystick.Get();
+  const glm::vec2 d = stick ? stick->Direction() : glm::vec2(0.f);
+  TutorialPanel* tutorial = Tutorial();
+  if (d.y < BACKFLIP_DIRECTION) {
+    if (tutorial && !tutorial->CanBackflip()) return;
+    if (MovementBehaviour* movement = movementBehaviour.Get()) movement->MakeBackflip();
+    if (tutorial) tutorial->OnBackflip();
+    return;
+  }
+  if (d.y <= PUNCH_DIRECTION) return;
+  const float left = swingMagnitude.x - inputStartPosition.x;   // <= 0
+  const float right = swingMagnitude.y - inputStartPosition.x;  // >= 0
+  const bool leftSide = std::abs(left) > std::abs(right);
+  const float swing = std::clamp((leftSide ? left : right) / FULL_SWING_PIXELS, -1.f, 1.f);
+  GetLog().Info(Concat("Swing Value: ", swing));
+  Punch(swing, leftSide);
+}
+
+void PlayerBehaviour::Punch(float swing, bool leftSide) {
+  TutorialPanel* tutorial = Tutorial();
+  if (std::abs(swing) < HOOK_SWING) {
+    if (tutorial && !tutorial->CanStraightPunch()) return;
+    if (leftSide)
+      MakeLeftPunch(swing);
+    else
+      MakeRightPunch(swing);
+    if (tutorial) tutorial->OnStraightPunch();
+    return;
+  }
+  if (leftSide) {
+    if (tutorial && !tutorial->CanLeftPunch()) return;
+    MakeLeftPunch(swing);
+    if (tutorial) tutorial->OnLeftPunch();
+    return;
+  }
+  if (tutorial && !tutorial->CanRightPunch()) return;
+  MakeRightPunch(swing);
+  if (tutorial) tutorial->OnRightPunch();
+}
+
+void PlayerBehaviour::MakeLeftPunch(float offset) {
+  Transform* target = TargetToHitTransform();
+  if (GlovesController* gloves = glovesController.Get())
+    if (!gloves->ShootLeftGlove(target, offset)) gloves->ShootRightGlove(target, offset);
+  previousTargetUpdateTime = GetTime().Now();
+  shouldUpdateTarget = true;
+}
+
+// A punch on the right side tells the tutorial of a right punch even when it was a straight one.
+void PlayerBehaviour::MakeRightPunch(float offset) {
+  Transform* target = TargetToHitTransform();
+  if (GlovesController* gloves = glovesController.Get())
+    if (!gloves->ShootRightGlove(target, offset)) gloves->ShootLeftGlove(target, offset);
+  if (TutorialPanel* tutorial = Tutorial()) tutorial->OnRightPunch();
+  previousTargetUpdateTime = GetTime().Now();
+  shouldUpdateTarget = true;
+}
+
+// --- Helpers --------------------------------------------------------------------------------------
+
+Joystick* PlayerBehaviour::GetJoystick() const { return joystick.Get(); }
+
+void PlayerBehaviour::SetJoystick(Joystick* value) {
+  const bool listening = static_cast<bool>(joystickSource);
+  if (listening) UnsubscribeJoystick();
+  joystick = Ref<Joystick>(value);
+  if (listening) SubscribeJoystick();
+}
+
+// Where the finger that holds the joystick is (the first finger without one), in pixels.
+bool PlayerBehaviour::PointerPosition(glm::vec2& position) const {
+  const InputModule* input = GetScene().GetModule<InputModule>();
+  if (!input) return false;
+  const Joystick* stick = joystick.Get();
+  const PointerState* pointer =
+      stick ? input->FindPointer(stick->ActiveFinger()) : input->FirstPointer();
+  if (!pointer) return false;
+  position = pointer->Position;
+  return true;
+}
+
+// Without a level manager (a bare test scene) the player may always walk.
+bool PlayerBehaviour::IsPlaying() const {
+  const LevelManager* levels = LevelManager::Instance(GetScene());
+  return !levels || levels->LevelState() == LevelStateType::Playing;
+}
+
+// Without a tutorial screen every gate is open.
+TutorialPanel* PlayerBehaviour::Tutorial() const {
+  return PanelRegistry::Of(GetScene()).GetPanel<TutorialPanel>();
+}
+
+GloveLauncherBehaviour* PlayerBehaviour::Launcher(bool left) const {
+  const GlovesController* gloves = glovesController.Get();
+  if (!gloves) return nullptr;
+  return (left ? gloves->LeftGloveLauncher : gloves->RightGloveLauncher).Get();
+}
+
+BoxerHealthBehaviour* PlayerBehaviour::Health() const {
+  const ::sj::BoxerBehaviour* boxer = BoxerBehaviour.Get();
+  return boxer ? boxer->BoxerHealthBehaviour.Get() : nullptr;
+}
+
+}  // namespace sj
