@@ -24,7 +24,6 @@ void BM_SandboxFrame9Boxers(benchmark::State& state) {
   scene.GetLog().SetMinimumLevel(LogLevel::Warning);
   scene.AddModule<RenderModule>(scene, MakeNullRenderBackend());
   SandboxScene sandbox = BuildSandboxScene(scene);
-  if (sandbox.Controls) sandbox.Controls->DemoFirstFrame = -1;  // no demo punches: a steady scene
   const BoxerTemplates& templates = RegisterBoxerTemplates(scene);
   std::vector<BoxerParts> enemies = sandbox.Enemies;
   for (int i = static_cast<int>(enemies.size()); i < kEnemies; ++i) {

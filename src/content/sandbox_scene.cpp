@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <iostream>
-#include <limits>
 #include <memory>
 #include <string>
 
@@ -17,14 +16,24 @@
 #include "game/boxers/movement_controller.h"
 #include "game/boxers/ragdoll_behaviour.h"
 #include "game/boxers/third_person_camera_behaviour.h"
+#include "game/core/level_controller.h"
 #include "game/core/level_part_behaviour.h"
+#include "game/economy/incremental_manager.h"
 #include "game/feedback/effects_manager.h"
+#include "game/player/glove_launcher_behaviour.h"
+#include "game/player/glove_properties_behaviour.h"
+#include "game/player/glove_trap_controller.h"
 #include "game/player/gloves_controller.h"
+#include "game/player/player_behaviour.h"
+#include "game/player/punch_button_trigger.h"
+#include "game/player/punch_souce.h"
 #include "game/screens/pop_up_manager.h"
 #include "game/screens/text_pop_up.h"
+#include "platform/animation_clip.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/camera_rig.h"
+#include "platform/joystick.h"
 #include "platform/light.h"
 #include "platform/material.h"
 #include "platform/mesh.h"
@@ -36,196 +45,141 @@
 #include "platform/tween.h"
 #include "platform/ui_canvas.h"
 #include "platform/ui_system.h"
-#include "platform/window_events.h"
 
 namespace sj {
 
-// --- Debug punch ---------------------------------------------------------------------------------
-
-float DebugPunchBehaviour::GetDamage(float) {
-  if (hasHit) return 0.f;
-  hasHit = true;
-  // Spent: it goes at the end of the frame, and the camera feels the blow as a glove's would.
-  GetScene().Destroy(Object());
-  if (EffectsManager* effects = EffectsManager::Instance(GetScene()))
-    effects->CameraShake(ImpulseType::Medium);
-  return Damage;
-}
-
-float DebugPunchBehaviour::GetTravelTime() const {
-  return static_cast<float>(GetTime().Now() - launchTime);
-}
-
-void DebugPunchBehaviour::Launch(const glm::vec3& direction, float speed) {
-  const float length = glm::length(direction);
-  travelDirection = length > 0.f ? direction / length : glm::vec3(0.f, 0.f, 1.f);
-  launchTime = GetTime().Now();
-  if (RigidBody* body = GetComponent<RigidBody>()) body->SetVelocity(travelDirection * speed);
-}
-
-void DebugPunchBehaviour::OnFrame() {
-  if (GetTravelTime() > Lifetime) GetScene().Destroy(Object());
-}
-
-// --- Sandbox controls ----------------------------------------------------------------------------
+// --- Referee -------------------------------------------------------------------------------------
 
 namespace {
 
-bool Standing(const BoxerParts& boxer) {
-  return boxer.Health && !boxer.Health->HasDied() && boxer.Controller;
-}
-
-glm::vec3 Flat(glm::vec3 v) {
-  v.y = 0.f;
-  const float length = glm::length(v);
-  return length > 1e-5f ? v / length : glm::vec3(0.f);
-}
-
 Transform* HeadOf(const BoxerParts& boxer) { return boxer.Ragdoll ? boxer.Ragdoll->Head : nullptr; }
+
+// The player picks the punch from the swing value; the same thresholds name it here.
+const char* PunchName(float swing) {
+  if (std::abs(swing) < PlayerBehaviour::HOOK_SWING) return "straight punch";
+  return swing < 0.f ? "left hook" : "right hook";
+}
+
+float CarriedDamage(const GloveLauncherBehaviour* launcher) {
+  const GlovePropertiesBehaviour* properties =
+      launcher ? launcher->GetGlovePropertiesBehaviour() : nullptr;
+  return properties ? properties->Damage() : 0.f;
+}
 
 }  // namespace
 
-void SandboxControls::OnEnabled() {
-  keyToken =
-      GetWindowEvents(GetScene()).OnKey.Subscribe([this](const KeyEvent& key) { HandleKey(key); });
+void SandboxReferee::OnFirstFrame() {
+  enemies.assign(Enemies.size(), WatchedEnemy{});
+  for (std::size_t i = 0; i < Enemies.size(); ++i)
+    if (Enemies[i].Health) enemies[i].Health = Enemies[i].Health->CurrentHealth();
+  WatchGloves();
 }
 
-void SandboxControls::OnDisabled() {
-  GetWindowEvents(GetScene()).OnKey.Unsubscribe(keyToken);
-  keyToken = 0;
-}
-
-void SandboxControls::HandleKey(const KeyEvent& key) {
-  const bool pressed = key.Phase == KeyPhase::Down;
-  if (pressed) demo = false;  // a person is playing now
-  switch (key.Key) {
-    case KeyCode::Up:
-    case KeyCode::W: up = pressed; break;
-    case KeyCode::Down:
-    case KeyCode::S: down = pressed; break;
-    case KeyCode::Left:
-    case KeyCode::A: left = pressed; break;
-    case KeyCode::Right:
-    case KeyCode::D: right = pressed; break;
-    case KeyCode::K:
-      if (pressed && !key.Repeat) KnockBackNearestEnemy();
-      break;
-    default: break;
+// The gloves the player wears now, each with the swing it was last thrown with.
+void SandboxReferee::WatchGloves() {
+  PlayerBehaviour* player = Player.Get();
+  BoxerBehaviour* boxer = player ? player->BoxerBehaviour.Get() : nullptr;
+  GlovesController* controller = boxer ? boxer->GlovesController.Get() : nullptr;
+  if (!controller) return;
+  gloves.reserve(2);  // the handlers below keep indices into it
+  for (GloveLauncherBehaviour* launcher :
+       {controller->LeftGloveLauncher.Get(), controller->RightGloveLauncher.Get()}) {
+    if (!launcher) continue;
+    WatchedGlove& glove = gloves.emplace_back();
+    glove.Launcher = Ref<GloveLauncherBehaviour>(launcher);
+    glove.Carried = CarriedDamage(launcher);
+    // The launch takes the curvature of the request the gloves controller accepted last.
+    const std::size_t index = gloves.size() - 1;
+    glove.ShotToken =
+        launcher->OnGloveShot.Subscribe([this, index, source = Ref<GlovesController>(controller)] {
+          if (const GlovesController* c = source.Get()) gloves[index].Swing = c->Offset();
+        });
   }
 }
 
-const BoxerParts* SandboxControls::NearestEnemy() const {
-  if (!Player.Controller) return nullptr;
-  const glm::vec3 from = Player.Controller->GetTransform().Position();
-  const BoxerParts* best = nullptr;
-  float bestDistance = std::numeric_limits<float>::infinity();
-  for (const BoxerParts& enemy : Enemies) {
-    if (!Standing(enemy)) continue;
-    const float distance = glm::distance(from, enemy.Controller->GetTransform().Position());
-    if (distance >= bestDistance) continue;
-    bestDistance = distance;
-    best = &enemy;
+void SandboxReferee::OnDestroyed() {
+  for (WatchedGlove& glove : gloves)
+    if (GloveLauncherBehaviour* launcher = glove.Launcher.Get())
+      launcher->OnGloveShot.Unsubscribe(glove.ShotToken);
+}
+
+std::ostream& SandboxReferee::Out() const { return output ? *output : std::cout; }
+
+// What handed over its damage since the last frame: a glove (named by its punch) or the trap's
+// block; null when nothing did.
+const char* SandboxReferee::DeliveredBy(float& damage) {
+  const char* by = nullptr;
+  for (WatchedGlove& glove : gloves) {
+    const float carried = CarriedDamage(glove.Launcher.Get());
+    if (glove.Carried > 0.f && carried == 0.f && !by) {
+      by = PunchName(glove.Swing);
+      damage = glove.Carried;
+    }
+    glove.Carried = carried;
   }
-  return best;
-}
-
-bool SandboxControls::KnockBackNearestEnemy() {
-  const BoxerParts* enemy = NearestEnemy();
-  Transform* pelvis = enemy && enemy->Ragdoll ? enemy->Ragdoll->PelvisRigidbody : nullptr;
-  if (!enemy || !pelvis || !Player.Controller) return false;
-  // The punch flies level from the player's side at the enemy's chest, above its pelvis.
-  const float scale = enemy->Boxer->GetTransform().LossyScale().y;
-  const glm::vec3 aim = pelvis->Position() + glm::vec3(0.f, CHEST_ABOVE_PELVIS * scale, 0.f);
-  glm::vec3 direction = Flat(aim - Player.Controller->GetTransform().Position());
-  if (direction == glm::vec3(0.f)) direction = {0.f, 0.f, 1.f};
-
-  Scene& scene = GetScene();
-  SceneObject& fist = scene.CreateObject("Debug Punch");
-  fist.SetLayer(scene.Layers().NameToLayer("Gloves"));
-  fist.GetTransform().SetPosition(aim - direction * PUNCH_START_DISTANCE);
-  auto& body = fist.AddComponent<RigidBody>();
-  body.SetMass(1.2f);
-  body.SetUseGravity(false);
-  body.SetContinuousCollision(true);
-  fist.AddComponent<SphereCollider>().SetRadius(0.14f);
-  auto& punch = fist.AddComponent<DebugPunchBehaviour>();
-  punch.Launch(direction, PUNCH_SPEED);
-  punches.push_back({&punch, enemy, false});
-  return true;
-}
-
-void SandboxControls::Walk() {
-  glm::vec2 input(float(right) - float(left), float(up) - float(down));
-  MovementBehaviour* movement = Player.Movement;
-  if (!movement || !Standing(Player)) return;
-  if (input == glm::vec2(0.f)) {
-    if (walking) movement->StopMoving();
-    walking = false;
-    return;
+  const float trap = TrapBlock ? TrapBlock->Damage() : 0.f;
+  if (trapCarried > 0.f && trap == 0.f && !by) {
+    by = "trap";
+    damage = trapCarried;
   }
-  const Transform* view =
-      Player.CameraPivot ? Player.CameraPivot->FollowCameraTransform() : nullptr;
-  const glm::vec3 forward = Flat(view ? view->Forward() : glm::vec3(0.f, 0.f, 1.f));
-  const glm::vec3 sideways = Flat(view ? view->Right() : glm::vec3(1.f, 0.f, 0.f));
-  if (!walking) movement->StartMoving();
-  walking = true;
-  movement->SetWorldDirection(forward * input.y + sideways * input.x);
+  trapCarried = trap;
+  return by;
 }
 
-void SandboxControls::Aim() {
-  const BoxerParts* enemy = NearestEnemy();
-  Transform* head = enemy ? HeadOf(*enemy) : nullptr;
-  if (Player.Movement) Player.Movement->SetTarget(head);
-  if (Player.CameraPivot && head) Player.CameraPivot->SetTarget(head);
-  Transform* playerHead = HeadOf(Player);
-  for (const BoxerParts& other : Enemies)
-    if (other.Movement) other.Movement->SetTarget(playerHead);
-}
-
-void SandboxControls::ReportHits() {
-  std::ostream& out = output ? *output : std::cout;
-  for (Punch& punch : punches) {
-    DebugPunchBehaviour* source = punch.Source.Get();
-    const bool hit = punch.Reported || (source ? source->HasHit() : false);
-    // A spent punch is gone by the next frame; the hit was marked before that.
-    if (punch.Reported || !hit) continue;
-    punch.Reported = true;
+void SandboxReferee::ReportHits() {
+  float damage = 0.f;
+  const char* by = DeliveredBy(damage);
+  for (std::size_t i = 0; i < Enemies.size(); ++i) {
+    const BoxerHealthBehaviour* health = Enemies[i].Health;
+    if (!health) continue;
+    const float now = health->CurrentHealth();
+    const bool hurt = now < enemies[i].Health;
+    enemies[i].Health = now;
+    if (!hurt || !by) continue;
     ++hitsLanded;
-    const BoxerHealthBehaviour* health = punch.Target->Health;
-    out << "sandbox: hit " << punch.Target->Root->Name() << " damage=" << source->Damage
-        << " health=" << health->CurrentHealth() << "/" << health->MaxHealth()
-        << (health->HasDied() ? " down" : "") << std::endl;
+    Out() << "hit: " << by << " on " << Enemies[i].Root->Name() << " damage=" << damage
+          << " health=" << now << (health->HasDied() ? " down" : "") << std::endl;
+    by = nullptr;  // one blow, one victim
   }
-  std::erase_if(punches, [](const Punch& p) { return p.Reported || !p.Source; });
 }
 
-void SandboxControls::ReviveFallen() {
+void SandboxReferee::ReviveFallen() {
   const double now = GetTime().Now();
-  deathTimes.resize(Enemies.size(), -1.0);
+  LevelPartBehaviour* part = Part.Get();
   for (std::size_t i = 0; i < Enemies.size(); ++i) {
     BoxerHealthBehaviour* health = Enemies[i].Health;
-    if (!health) continue;
-    if (!health->HasDied()) {
-      deathTimes[i] = -1.0;
+    if (!health || !health->HasDied()) continue;
+    WatchedEnemy& watched = enemies[i];
+    Transform* head = HeadOf(Enemies[i]);
+    if (watched.DeathTime < 0.0) {
+      // The fallen are no target; the player picks another one, as an arena part would have it.
+      watched.DeathTime = now;
+      if (part && head) part->RemoveTarget(*head);
+      if (PlayerBehaviour* player = Player.Get()) player->SetupTarget();
       continue;
     }
-    if (deathTimes[i] < 0.0) deathTimes[i] = now;
-    if (now - deathTimes[i] < REVIVE_DELAY) continue;
+    if (now - watched.DeathTime < REVIVE_DELAY) continue;
     health->Revive();
-    std::ostream& out = output ? *output : std::cout;
-    out << "sandbox: revived " << Enemies[i].Root->Name() << std::endl;
+    watched.DeathTime = -1.0;
+    watched.Health = health->CurrentHealth();
+    if (part && head) part->AddTarget(*head);
+    Out() << "sandbox: revived " << Enemies[i].Root->Name() << std::endl;
   }
 }
 
-void SandboxControls::OnFrame() {
-  const long long frame = GetTime().FrameCount();
-  if (demo && DemoFirstFrame >= 0 && frame >= DemoFirstFrame && DemoPeriodFrames > 0 &&
-      (frame - DemoFirstFrame) % DemoPeriodFrames == 0)
-    KnockBackNearestEnemy();
-  Walk();
-  Aim();
+void SandboxReferee::FaceThePlayer() {
+  const PlayerBehaviour* player = Player.Get();
+  const BoxerBehaviour* boxer = player ? player->BoxerBehaviour.Get() : nullptr;
+  const RagdollBehaviour* ragdoll = boxer ? boxer->RagdollBehaviour.Get() : nullptr;
+  Transform* head = ragdoll ? ragdoll->Head : nullptr;
+  for (const BoxerParts& enemy : Enemies)
+    if (enemy.Movement) enemy.Movement->SetTarget(head);
+}
+
+void SandboxReferee::OnFrame() {
   ReportHits();
   ReviveFallen();
+  FaceThePlayer();
 }
 
 // --- The arena -----------------------------------------------------------------------------------
@@ -355,32 +309,134 @@ void BuildFeedback(Scene& scene, Camera& camera) {
 }
 
 BoxerParts PlaceBoxer(Scene& scene, const ObjectTemplate& boxerTemplate, const char* name,
-                      LevelPartBehaviour& part, const glm::vec3& feet, float yawDegrees) {
+                      LevelPartBehaviour& part, const glm::vec3& feet, float yawDegrees,
+                      bool initialize = true) {
   SceneObject& root = scene.Instantiate(boxerTemplate, feet, EulerDegrees({0.f, yawDegrees, 0.f}),
                                         &part.GetTransform());
   root.SetName(name);
   BoxerParts parts = FindBoxerParts(root);
-  parts.Boxer->Initialize(&part);
+  if (initialize) parts.Boxer->Initialize(&part);
   return parts;
 }
 
-// What the enemy brain and the player controller will do when they are made; the sandbox
-// stands in for them.
+// What the enemy brain will do when it is made; the sandbox stands in for it.
 void ConfigureAsEnemy(Scene& scene, const BoxerParts& enemy) {
   enemy.Health->DamageLayerMask = scene.Layers().Mask({"Gloves"});
   enemy.Health->SetMaxHealth(100.f);
   enemy.Health->MakeVisible(true);
-  enemy.Movement->SetKnockbackMultiplier(1.f);
+  // A blow pushes them back a little, so they stay within the player's reach.
+  enemy.Movement->SetKnockbackMultiplier(0.4f);
   if (GlovesController* gloves = enemy.Boxer->GlovesController.Get())
     gloves->SetGlovesLayer(scene.Layers().NameToLayer("Enemy Gloves"));
 }
 
-void ConfigureAsPlayer(Scene& scene, const BoxerParts& player) {
-  player.Health->DamageLayerMask = scene.Layers().Mask({"Enemy Gloves"});
-  player.Health->SetMaxHealth(100.f);
-  player.Health->MakeVisible(false);
-  if (GlovesController* gloves = player.Boxer->GlovesController.Get())
-    gloves->SetGlovesLayer(scene.Layers().NameToLayer("Gloves"));
+// A punching trap at the left edge, its block swung toward the enemy the player aims at, and the
+// pressure button near the player's start that sets it off.
+constexpr glm::vec3 kTrapPosition{-1.8f, 0.f, 1.6f};
+constexpr glm::vec3 kTrapButtonPosition{-2.2f, 0.f, -2.4f};
+constexpr float kTrapBlockHeight = 1.4f;
+constexpr float kTrapReach = 1.5f;  // how far the block shoots out
+constexpr float kTrapDamage = 30.f;
+
+std::shared_ptr<const AnimatorController> TrapAnimatorController() {
+  auto punch = std::make_shared<AnimationClip>("Trap Punch", 0.45f, false);
+  punch->AddPositionKey("Block", 0.f, glm::vec3(0.f))
+      .AddPositionKey("Block", 0.08f, {0.f, 0.f, kTrapReach})
+      .AddPositionKey("Block", 0.2f, {0.f, 0.f, kTrapReach})
+      .AddPositionKey("Block", 0.45f, glm::vec3(0.f));
+  auto controller = std::make_shared<AnimatorController>("Punch Trap");
+  AnimatorLayer& layer = controller->AddLayer("Base");
+  const int idle = layer.AddEmptyState("Idle");
+  const int state = layer.AddClipState("Punch", punch);
+  layer.AddTransition(state, idle).ExitAt(1.f).Fade(0.f);
+  return controller;
+}
+
+std::shared_ptr<const AnimatorController> ButtonAnimatorController() {
+  auto push = std::make_shared<AnimationClip>("Button Push", 0.5f, false);
+  push->AddPositionKey("Cap", 0.f, glm::vec3(0.f))
+      .AddPositionKey("Cap", 0.06f, {0.f, -0.07f, 0.f})
+      .AddPositionKey("Cap", 0.35f, {0.f, -0.07f, 0.f})
+      .AddPositionKey("Cap", 0.5f, glm::vec3(0.f));
+  auto controller = std::make_shared<AnimatorController>("Punch Button");
+  AnimatorLayer& layer = controller->AddLayer("Base");
+  const int idle = layer.AddEmptyState("Idle");
+  const int state = layer.AddClipState("Push", push);
+  layer.AddTransition(state, idle).ExitAt(1.f).Fade(0.f);
+  return controller;
+}
+
+struct SandboxTrap {
+  GloveTrapController* Trap = nullptr;
+  PunchButtonTrigger* Button = nullptr;
+  PunchSouce* Block = nullptr;
+};
+
+SandboxTrap BuildTrap(Scene& scene, LevelPartBehaviour& part) {
+  auto box = Mesh::Create(primitives::Box(), "Trap Box");
+  auto disc = Mesh::Create(primitives::Cylinder(0.5f, 1.f, 20), "Trap Disc");
+  auto metal = Lit({0.3f, 0.32f, 0.38f, 1.f}, 0.5f, "Trap Metal");
+  auto red = Lit(kCap, 0.4f, "Trap Red");
+  SandboxTrap result;
+
+  SceneObject& trap = scene.CreateObject("Punch Trap", &part.GetTransform());
+  trap.GetTransform().SetPositionAndRotation(kTrapPosition, EulerDegrees({0.f, 90.f, 0.f}));
+  auto place = [&](SceneObject& parent, const char* name, const std::shared_ptr<Mesh>& mesh,
+                   const std::shared_ptr<Material>& material, const glm::vec3& at,
+                   const glm::vec3& scale) -> SceneObject& {
+    SceneObject& object = scene.CreateObject(name, &parent.GetTransform());
+    object.GetTransform().SetLocalPosition(at);
+    SceneObject& look = scene.CreateObject("Mesh", &object.GetTransform());
+    look.GetTransform().SetLocalScale(scale);
+    auto& renderer = look.AddComponent<MeshRenderer>();
+    renderer.SharedMesh = mesh;
+    renderer.SetSharedMaterials({material});
+    return object;
+  };
+  place(trap, "Post", disc, metal, {0.f, kTrapBlockHeight * 0.5f, -0.35f},
+        {0.3f, kTrapBlockHeight, 0.3f});
+  SceneObject& block =
+      place(trap, "Block", box, red, {0.f, kTrapBlockHeight, 0.f}, {0.5f, 0.5f, 0.5f});
+  block.SetLayer(scene.Layers().NameToLayer("Kinematic Environment"));
+  auto& body = block.AddComponent<RigidBody>();
+  body.SetKinematic(true);
+  block.AddComponent<BoxCollider>().SetSize(glm::vec3(0.5f));
+  result.Block = &block.AddComponent<PunchSouce>();
+  result.Block->baseDamage = kTrapDamage;
+  auto& animator = trap.AddComponent<Animator>();
+  animator.SetController(TrapAnimatorController());
+  result.Trap = &trap.AddComponent<GloveTrapController>();
+  result.Trap->punchBlockAnimator = &animator;
+  result.Trap->animatedRoot = &trap;
+  result.Trap->rotateTowards = true;
+
+  SceneObject& button = scene.CreateObject("Punch Button", &part.GetTransform());
+  button.GetTransform().SetPosition(kTrapButtonPosition);
+  place(button, "Base", disc, metal, {0.f, 0.03f, 0.f}, {1.f, 0.06f, 1.f});
+  place(button, "Cap", disc, red, {0.f, 0.09f, 0.f}, {0.7f, 0.08f, 0.7f});
+  auto& volume = button.AddComponent<BoxCollider>();
+  volume.SetSize({0.9f, 0.4f, 0.9f});
+  volume.SetCenter({0.f, 0.2f, 0.f});
+  volume.SetTrigger(true);
+  auto& buttonAnimator = button.AddComponent<Animator>();
+  buttonAnimator.SetController(ButtonAnimatorController());
+  result.Button = &button.AddComponent<PunchButtonTrigger>();
+  result.Button->sbjAnimator = &buttonAnimator;
+  result.Button->root = &button;
+  result.Button->Triggered.Subscribe([trap = Ref<GloveTrapController>(result.Trap)] {
+    if (GloveTrapController* t = trap.Get()) t->Punch();
+  });
+  return result;
+}
+
+// The level's joystick over the lower half of the screen; it floats to where the finger lands.
+Joystick& BuildJoystick(Scene& scene) {
+  SceneObject& canvasObject = scene.CreateObject("Joystick Canvas");
+  auto& canvas = canvasObject.AddComponent<UiCanvas>();
+  canvas.SortOrder = 10;
+  auto& joystick = CreateJoystick<Joystick>(scene, canvas.GetTransform());
+  joystick.SetMode(JoystickMode::Floating);
+  return joystick;
 }
 
 }  // namespace
@@ -392,37 +448,64 @@ SandboxScene BuildSandboxScene(Scene& scene) {
   AnimationSystem::Of(scene);
   TweenRunner::Of(scene);
   CameraRig::Of(scene);
-  // Gloves strike the ragdolls' body parts and pass through the movers' capsules around them.
+  // Gloves strike the other side's ragdolls and pass through the movers' capsules around them
+  // and through their own boxer.
   world.SetLayerCollision("Gloves", "Enemy", false);
+  world.SetLayerCollision("Gloves", "Player", false);
+  world.SetLayerCollision("Gloves", "Player Ragdoll", false);
   world.SetLayerCollision("Enemy Gloves", "Player", false);
+  world.SetLayerCollision("Enemy Gloves", "Enemy", false);
+  world.SetLayerCollision("Enemy Gloves", "Enemy Ragdoll", false);
 
   BuildLook(scene);
   BuildArena(scene);
   Camera& camera = BuildMainCamera(scene);
   result.MainCamera = &camera;
   BuildFeedback(scene, camera);
+  result.Joystick = &BuildJoystick(scene);
+  // The economy gives the player's health and punch damage; the level's settings turn on the
+  // feel of a blow (the short hit freeze and the camera shake), as the validated switches do.
+  SceneObject& managers = scene.CreateObject("Managers");
+  managers.AddComponent<IncrementalManager>();
+  auto& settings = managers.AddComponent<LevelController>();
+  settings.UseCameraFreeze = true;
+  settings.UseCameraShake = true;
 
   SetUpGlovesManager(scene);  // the kinds every boxer makes its gloves from
   const BoxerTemplates& templates = RegisterBoxerTemplates(scene);
   SceneObject& partObject = scene.CreateObject("Arena Part");
   auto& part = partObject.AddComponent<LevelPartBehaviour>();
   result.Part = &part;
-  result.Player = PlaceBoxer(scene, templates.PlayerBoxer, "Player", part, {0.f, 0.f, -3.5f}, 0.f);
+  result.Player =
+      PlaceBoxer(scene, templates.PlayerBoxer, "Player", part, {0.f, 0.f, -3.5f}, 0.f, false);
+  auto& player = result.Player.Boxer->Object().AddComponent<PlayerBehaviour>();
+  result.PlayerController = &player;
+  part.Player = &player;
+  // Enemy 1 stands straight ahead, 5 m out: the nearest target, in reach of every punch.
   result.Enemies.push_back(
-      PlaceBoxer(scene, templates.EnemyBoxer, "Enemy 1", part, {-1.3f, 0.f, 0.8f}, 180.f));
+      PlaceBoxer(scene, templates.EnemyBoxer, "Enemy 1", part, {0.f, 0.f, 1.5f}, 180.f));
   result.Enemies.push_back(
-      PlaceBoxer(scene, templates.EnemyBoxer, "Enemy 2", part, {1.4f, 0.f, 1.4f}, 180.f));
+      PlaceBoxer(scene, templates.EnemyBoxer, "Enemy 2", part, {2.f, 0.f, 2.6f}, 180.f));
   result.Enemies.push_back(
-      PlaceBoxer(scene, templates.BigEnemyBoxer, "Big Enemy", part, {0.f, 0.f, 4.6f}, 180.f));
-  ConfigureAsPlayer(scene, result.Player);
-  for (const BoxerParts& enemy : result.Enemies) ConfigureAsEnemy(scene, enemy);
-  // The part starts at once: the big enemy grows and the gloves go on.
+      PlaceBoxer(scene, templates.BigEnemyBoxer, "Big Enemy", part, {-1.5f, 0.f, 5.f}, 180.f));
+  for (const BoxerParts& enemy : result.Enemies) {
+    ConfigureAsEnemy(scene, enemy);
+    if (Transform* head = HeadOf(enemy)) part.AddTarget(*head);
+  }
+  // As an arena part does it: the player after its enemies.
+  player.Initialize(&part);
+  const SandboxTrap trap = BuildTrap(scene, part);
+  result.Trap = trap.Trap;
+  result.TrapButton = trap.Button;
+  // The part starts at once: the big enemy grows, the gloves go on, the player hears the joystick.
   part.OnPartStart.Raise();
 
-  auto& controls = scene.CreateObject("Sandbox Controls").AddComponent<SandboxControls>();
-  controls.Player = result.Player;
-  controls.Enemies = result.Enemies;
-  result.Controls = &controls;
+  auto& referee = scene.CreateObject("Sandbox Referee").AddComponent<SandboxReferee>();
+  referee.Player = &player;
+  referee.Part = &part;
+  referee.Enemies = result.Enemies;
+  referee.TrapBlock = trap.Block;
+  result.Referee = &referee;
   return result;
 }
 

@@ -44,11 +44,12 @@ SceneObject* ObjectOf(Transform* transform) { return transform ? &transform->Obj
 
 }  // namespace
 
-// --- Creation -------------------------------------------------------------------------------------
+// --- Creation ------------------------------------------------------------------------------------
 
 void PlayerBehaviour::OnCreated() {
   Scene& scene = GetScene();
-  if (!BoxerBehaviour) BoxerBehaviour = Ref<::sj::BoxerBehaviour>(GetComponent<::sj::BoxerBehaviour>());
+  if (!BoxerBehaviour)
+    BoxerBehaviour = Ref<::sj::BoxerBehaviour>(GetComponent<::sj::BoxerBehaviour>());
   ::sj::BoxerBehaviour* boxer = BoxerBehaviour.Get();
   if (!boxer) {
     GetLog().Error(Concat("PlayerBehaviour on ", Name(), ": no BoxerBehaviour; the player ",
@@ -116,7 +117,7 @@ void PlayerBehaviour::AddGloveVibrations() {
   if (right) right->Object().AddComponent<GloveVibrationBehaviour>();
 }
 
-// --- The arena part -------------------------------------------------------------------------------
+// --- The arena part ------------------------------------------------------------------------------
 
 void PlayerBehaviour::Initialize(LevelPartBehaviour* levelPart) {
   UnsubscribeFromPart();
@@ -192,7 +193,7 @@ void PlayerBehaviour::OnDestroyed() {
   UnsubscribeJoystick();
 }
 
-// --- Upgrades, hits and misses, death -----------------------------------------------------------------
+// --- Upgrades, hits and misses, death ------------------------------------------------------------
 
 void PlayerBehaviour::ApplyUpgrades() {
   const IncrementalManager* economy = IncrementalManager::Instance(GetScene());
@@ -255,7 +256,7 @@ void PlayerBehaviour::StopMoving() {
   if (MovementBehaviour* movement = movementBehaviour.Get()) movement->StopMoving();
 }
 
-// --- Targets --------------------------------------------------------------------------------------
+// --- Targets -------------------------------------------------------------------------------------
 
 void PlayerBehaviour::SetupTarget() {
   LevelPartBehaviour* part = levelPartBehaviour.Get();
@@ -309,7 +310,7 @@ Transform* PlayerBehaviour::TargetToHitTransform() const {
 
 LevelPartBehaviour* PlayerBehaviour::LevelPart() const { return levelPartBehaviour.Get(); }
 
-// --- Every frame ----------------------------------------------------------------------------------
+// --- Every frame ---------------------------------------------------------------------------------
 
 void PlayerBehaviour::OnFrame() {
   const LevelController* level = LevelController::Instance(GetScene());
@@ -353,7 +354,7 @@ void PlayerBehaviour::UpdateTarget() {
   previousTargetUpdateTime = now;
 }
 
-// --- Touches --------------------------------------------------------------------------------------
+// --- Touches -------------------------------------------------------------------------------------
 
 void PlayerBehaviour::OnInputStart(glm::vec2 /*position*/) {
   inputStartTime = GetTime().Now();
@@ -431,7 +432,7 @@ void PlayerBehaviour::MakeRightPunch(float offset) {
   shouldUpdateTarget = true;
 }
 
-// --- Helpers --------------------------------------------------------------------------------------
+// --- Helpers -------------------------------------------------------------------------------------
 
 Joystick* PlayerBehaviour::GetJoystick() const { return joystick.Get(); }
 

@@ -50,8 +50,8 @@ class PlayerBehaviour : public Component {
   static constexpr const char* EnemyGloves = "Enemy Gloves";
   static constexpr const char* PlayerGloves = "Gloves";
 
-  static constexpr float GESTURE_SECONDS = 0.4f;     // touches this long or longer only walk
-  static constexpr double CLOCK_TOLERANCE = 1e-5;    // seconds; far below one frame
+  static constexpr float GESTURE_SECONDS = 0.4f;      // touches this long or longer only walk
+  static constexpr double CLOCK_TOLERANCE = 1e-5;     // seconds; far below one frame
   static constexpr float BACKFLIP_DIRECTION = -0.5f;  // release y below it backflips
   static constexpr float PUNCH_DIRECTION = 0.01f;     // release y above it punches
   static constexpr float FULL_SWING_PIXELS = 400.f;   // sway that gives the full curve
@@ -60,7 +60,7 @@ class PlayerBehaviour : public Component {
   static constexpr float STAND_UP_SECONDS = 1.3f;     // after a revive
   static constexpr float CHECKPOINTS_SPEED = 4.f;
   static constexpr float DASHING_SPEED = 5.f;
-  static constexpr float GIANT_SCALE = 1.8f;          // enemies this big tilt the camera up
+  static constexpr float GIANT_SCALE = 1.8f;  // enemies this big tilt the camera up
   static constexpr float GIANT_TILT_DEGREES = -10.f;
   static constexpr float ONE_PUNCH_HEALTH = 10.f;
 
