@@ -20,7 +20,7 @@ std::string AppUsage() {
          "  --seed S           seed the shared random generator\n"
          "  --data-dir DIR     keep the preference store in DIR\n"
          "  --screenshot FILE  save the last frame as PNG (windowed)\n"
-         "  --scene NAME       scene to run: showcase (default), game\n"
+         "  --scene NAME       scene to run: sandbox (default: the playable arena), showcase, game\n"
          "  --input FILE       play scripted touches from FILE (JSON)\n"
          "  --size WxH         window size (default 540x960)\n";
 }

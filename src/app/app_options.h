@@ -15,7 +15,7 @@ struct AppOptions {
   std::optional<int> seed;
   std::string dataDir;
   std::string screenshot;
-  std::string scene = "showcase";
+  std::string scene = "sandbox";
   std::string input;
   int width = 540;
   int height = 960;

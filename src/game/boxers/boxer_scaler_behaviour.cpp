@@ -31,11 +31,15 @@ void RemakeRagdollAtScale(RagdollBehaviour* ragdoll) {
   for (Joint* joint : puppetObject.GetComponentsInChildren<Joint>(true)) joint->Refresh();
 }
 
-void ScaleLauncher(GloveLauncherBehaviour* launcher, float multiplier) {
+// A launcher worn in a hand under the scaled body inherits the body's scale already; scaling it
+// by the whole multiplier again would grow the glove twice (3.2x for a 1.8 boxer).
+void ScaleLauncher(GloveLauncherBehaviour* launcher, const Transform& scaledBody, float scale,
+                   float additional) {
   if (!launcher) return;
   Transform& t = launcher->GetTransform();
-  t.SetLocalScale(t.LocalScale() * multiplier);
-  launcher->SetSplineScaleXMultiplier(multiplier);
+  const float own = t.IsChildOf(scaledBody) ? additional : scale * additional;
+  t.SetLocalScale(t.LocalScale() * own);
+  launcher->SetSplineScaleXMultiplier(scale * additional);
 }
 
 }  // namespace
@@ -51,10 +55,10 @@ void BoxerScalerBehaviour::ApplyScale() {
   if (CharacterMover* mover = controller ? controller->GetMover() : nullptr)
     mover->RecalculateColliderDimensions();
 
-  const float gloveMultiplier = Scale * AditionalGlovesScaleMultiplier;
   if (const GlovesController* gloves = boxer->GlovesController.Get()) {
-    ScaleLauncher(gloves->LeftGloveLauncher.Get(), gloveMultiplier);
-    ScaleLauncher(gloves->RightGloveLauncher.Get(), gloveMultiplier);
+    const Transform& body = boxer->GetTransform();
+    ScaleLauncher(gloves->LeftGloveLauncher.Get(), body, Scale, AditionalGlovesScaleMultiplier);
+    ScaleLauncher(gloves->RightGloveLauncher.Get(), body, Scale, AditionalGlovesScaleMultiplier);
   }
 
   for (const Ref<SceneObject>& thing : ThingsToScale)
