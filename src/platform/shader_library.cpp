@@ -68,9 +68,9 @@ void main() {
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * uRimStrength;
   vec3 h = normalize(toLight + toEye);
-  float spec = _Smoothness * pow(max(dot(n, h), 0.0), 8.0 + 56.0 * _Smoothness) * step(0.0, dot(n, toLight));
+  float highlight = _Smoothness * pow(max(dot(n, h), 0.0), 8.0 + 56.0 * _Smoothness) * step(0.0, dot(n, toLight));
   vec3 color = base.rgb * (ambient + uLightColor * wrap) + rim * (uAmbientSky + uLightColor) * 0.5
-             + spec * uLightColor * 0.6 + _EmissionColor.rgb;
+             + highlight * uLightColor * 0.6 + _EmissionColor.rgb;
   FragColor = vec4(ApplyFog(color), base.a);
 }
 )";
