@@ -27,7 +27,7 @@ SceneOptions ToSceneOptions(const AppOptions& options) {
   return scene;
 }
 
-// What both kinds of run share before the scene is built: the store and the seed.
+// What both kinds of run share before the scene is built: the preference store, the random seed.
 void PrepareScene(Scene& scene, const AppOptions& options, bool headless) {
   scene.SetHeadless(headless);
 #ifdef SPRINGJAB_DEVELOPMENT
