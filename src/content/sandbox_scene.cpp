@@ -105,6 +105,13 @@ void SandboxReferee::OnDestroyed() {
 
 std::ostream& SandboxReferee::Out() const { return output ? *output : std::cout; }
 
+void SandboxReferee::OnQuit() {
+  const PlayerBehaviour* player = Player.Get();
+  Out() << "summary: sandbox hits=" << hitsLanded
+        << " shots=" << (player ? player->NumberOfShotsMade : 0)
+        << " misses=" << (player ? player->NumberOfMissesMade : 0) << std::endl;
+}
+
 // What handed over its damage since the last frame: a glove (named by its punch) or the trap's
 // block; null when nothing did.
 const char* SandboxReferee::DeliveredBy(float& damage) {

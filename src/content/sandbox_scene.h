@@ -44,6 +44,8 @@ class SandboxReferee : public Component {
 
   void OnFirstFrame() override;
   void OnFrame() override;
+  // One summary line: the hits landed and the player's shots and misses.
+  void OnQuit() override;
   void OnDestroyed() override;
 
  private:

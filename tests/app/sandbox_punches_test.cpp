@@ -59,6 +59,7 @@ TEST(SandboxPunchesAppTest, ThreeScriptedFlicksLandThreeKindsOfPunchOnAnEnemy) {
     EXPECT_EQ(hit.health, before - hit.damage);
     health[hit.enemy] = hit.health;
   }
+  EXPECT_NE(output.find("summary: sandbox hits=3 shots=3 misses=0"), std::string::npos) << output;
 }
 
 }  // namespace
