@@ -102,22 +102,27 @@ void Scene::RefreshComponent(Component& c) {
 }
 
 void Scene::RefreshHierarchy(SceneObject& object) {
-  // Set the flags of the whole subtree first so callbacks see a consistent hierarchy.
-  std::vector<SceneObject*> changed;
+  // Set the flags of the whole subtree first so callbacks see a consistent hierarchy. The changed
+  // objects go on a shared stack (no allocation once warm); a callback that activates something
+  // else pushes above this call's range and pops back to it.
+  const std::size_t start = activationStack.size();
   auto walk = [&](auto& self, SceneObject& o) -> void {
     Transform* parent = o.GetTransform().Parent();
     bool active = o.activeSelf && (!parent || parent->Object().activeInHierarchy);
     if (active != o.activeInHierarchy) {
       o.activeInHierarchy = active;
-      changed.push_back(&o);
+      activationStack.push_back(&o);
     }
     for (Transform* child : o.GetTransform().Children()) self(self, child->Object());
   };
   walk(walk, object);
-  for (SceneObject* o : changed) {
+  const std::size_t end = activationStack.size();
+  for (std::size_t k = start; k < end; ++k) {
+    SceneObject* o = activationStack[k];
     // Index loop: callbacks may add components to the object.
     for (std::size_t i = 0; i < o->components.size(); ++i) RefreshComponent(*o->components[i]);
   }
+  activationStack.resize(start);
 }
 
 void Scene::OnObjectReparented(SceneObject& object) {

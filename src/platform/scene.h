@@ -191,6 +191,7 @@ class Scene {
   void UpdateRunnable(Component& component);
   std::vector<Component*> firstFrameQueue;
   std::vector<Component*> creationBatch;
+  std::vector<SceneObject*> activationStack;  // RefreshHierarchy's changed objects, nested calls above
   std::vector<SceneObject*> pendingObjects;
   std::vector<Component*> pendingComponents;
   std::size_t deadComponents = 0;
