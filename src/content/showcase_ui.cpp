@@ -21,6 +21,7 @@ const glm::vec4 kPanel{0.09f, 0.07f, 0.2f, 0.42f};      // translucent pills and
 const glm::vec4 kGold{1.f, 0.78f, 0.16f, 1.f};
 const glm::vec4 kGoldDark{0.86f, 0.55f, 0.05f, 1.f};
 const glm::vec4 kPower{1.f, 0.62f, 0.12f, 1.f};
+constexpr float kBaseCharge = 0.15f;
 const glm::vec4 kButton{0.3f, 0.82f, 0.36f, 1.f};
 const glm::vec4 kButtonLip{0.13f, 0.52f, 0.2f, 1.f};
 const glm::vec4 kHealthFull{0.35f, 0.9f, 0.3f, 1.f};
@@ -78,9 +79,11 @@ class ShowcaseUiDriver : public Component {
   void OnFrame() override {
     const float now = static_cast<float>(GetTime().Now());
     const float period = PunchPeriod > 0.f ? PunchPeriod : 2.f;
-    // The power bar charges toward each hit and empties as the glove lands.
+    // The power bar charges toward each hit and drops back to its base charge as the glove
+    // lands (never quite empty, so a still frame always shows the bar's colour).
     const float phase = std::fmod(now - HitTime + period, period) / period;
-    if (UiImage* power = PowerFill.Get()) power->SetFillAmount(phase * phase * (3.f - 2.f * phase));
+    const float charge = phase * phase * (3.f - 2.f * phase);
+    if (UiImage* power = PowerFill.Get()) power->SetFillAmount(kBaseCharge + (1.f - kBaseCharge) * charge);
 
     // Every hit takes a slice of the enemy's health; a knocked-out enemy comes back full.
     const int hits = now < HitTime ? 0 : static_cast<int>((now - HitTime) / period) + 1;
