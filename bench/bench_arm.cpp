@@ -14,11 +14,11 @@
 #include "alloc_counter.h"
 
 #include "content/arm_mesh.h"
-#include "game/player/mesh_stretch_utility.h"
-#include "game/player/spline_mesh_stretch_adaptor.h"
-#include "platform/renderer.h"
-#include "platform/scene.h"
-#include "platform/spline.h"
+#include "game/boxers/gloves/mesh_stretch_utility.h"
+#include "game/boxers/gloves/spline_mesh_stretch_adaptor.h"
+#include "platform/render/renderer.h"
+#include "platform/core/scene.h"
+#include "platform/render/spline.h"
 
 namespace sj {
 namespace {

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include "platform/character_movement.h"
-#include "platform/physics.h"
-#include "platform/physics_baseline.h"
-#include "platform/physics_joints.h"
-#include "platform/scene.h"
+#include "platform/physics/character_movement.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_baseline.h"
+#include "platform/physics/physics_joints.h"
+#include "platform/core/scene.h"
 
 namespace sj {
 namespace {

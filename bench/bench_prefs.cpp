@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/prefs.h"
+#include "platform/core/prefs.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "alloc_counter.h"
 
 #include "content/showcase_scene.h"
-#include "platform/primitives.h"
-#include "platform/render.h"
-#include "platform/scene.h"
+#include "platform/render/primitives.h"
+#include "platform/render/render.h"
+#include "platform/core/scene.h"
 
 namespace sj {
 namespace {

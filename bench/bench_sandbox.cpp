@@ -10,9 +10,9 @@
 #include "game/boxers/boxer_behaviour.h"
 #include "game/boxers/movement_behaviour.h"
 #include "game/core/level_part_behaviour.h"
-#include "platform/render.h"
-#include "platform/scene.h"
-#include "platform/transform.h"
+#include "platform/render/render.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
 
 namespace sj {
 namespace {

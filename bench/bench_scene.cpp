@@ -7,8 +7,8 @@
 
 #include "alloc_counter.h"
 
-#include "platform/event.h"
-#include "platform/scene.h"
+#include "platform/core/event.h"
+#include "platform/core/scene.h"
 
 namespace sj {
 namespace {

@@ -7,14 +7,14 @@
 
 #include "alloc_counter.h"
 
-#include "platform/scene.h"
-#include "platform/screen.h"
-#include "platform/ui_canvas.h"
-#include "platform/ui_draw.h"
-#include "platform/ui_graphics.h"
-#include "platform/ui_layout.h"
-#include "platform/ui_system.h"
-#include "platform/ui_widgets.h"
+#include "platform/core/scene.h"
+#include "platform/core/screen.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_draw.h"
+#include "platform/ui/ui_graphics.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace sj {
 namespace {

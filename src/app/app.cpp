@@ -6,13 +6,13 @@
 
 #include "app/app_options.h"
 #include "content/scene_builder.h"
-#include "platform/frame_driver.h"
-#include "platform/prefs.h"
-#include "platform/render.h"
-#include "platform/render_gl.h"
-#include "platform/scene.h"
-#include "platform/screen.h"
-#include "platform/window.h"
+#include "platform/window/frame_driver.h"
+#include "platform/core/prefs.h"
+#include "platform/render/render.h"
+#include "platform/render/render_gl.h"
+#include "platform/core/scene.h"
+#include "platform/core/screen.h"
+#include "platform/window/window.h"
 
 namespace sj {
 

@@ -3,7 +3,7 @@
 // bulging segments, closed by flat ends. The arm's MeshStretchUtility bends it every frame.
 #pragma once
 
-#include "platform/mesh_data.h"
+#include "platform/render/mesh_data.h"
 
 namespace sj {
 

@@ -1,8 +1,8 @@
 #include "content/boxer_body.h"
 
 #include "game/boxers/ragdoll_behaviour.h"
-#include "platform/log.h"
-#include "platform/physics_joints.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics_joints.h"
 
 namespace sj {
 

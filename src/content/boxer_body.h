@@ -13,11 +13,11 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/animation_clip.h"
-#include "platform/animator.h"
-#include "platform/character_movement.h"
-#include "platform/ragdoll.h"
-#include "platform/scene.h"
+#include "platform/animation/animation_clip.h"
+#include "platform/animation/animator.h"
+#include "platform/physics/character_movement.h"
+#include "platform/physics/ragdoll.h"
+#include "platform/core/scene.h"
 
 namespace sj {
 

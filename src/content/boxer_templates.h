@@ -9,7 +9,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "platform/object_template.h"
+#include "platform/core/object_template.h"
 
 namespace sj {
 

@@ -8,7 +8,7 @@
 #include "game/core/time_scale_manager.h"
 #include "game/economy/incremental_manager.h"
 #include "game/experiments/ab_tests_manager.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 namespace sj {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string_view>
 
-#include "game/player/glove_properties.h"
-#include "platform/object_template.h"
+#include "game/boxers/gloves/glove_properties.h"
+#include "platform/core/object_template.h"
 
 namespace sj {
 

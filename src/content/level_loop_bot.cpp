@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "game/core/level_manager.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 namespace sj {
 

@@ -3,9 +3,9 @@
 // and the stored level move on. It speaks to the level manager only.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/event.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+#include "platform/core/ref.h"
 
 namespace sj {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "content/boxer_templates.h"
-#include "platform/component.h"
-#include "platform/event.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+#include "platform/core/ref.h"
 
 namespace sj {
 

@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/audio.h"
-#include "platform/joystick.h"
-#include "platform/panels.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
-#include "platform/ui_canvas.h"
-#include "platform/ui_graphics.h"
-#include "platform/ui_system.h"
-#include "platform/ui_widgets.h"
+#include "platform/devices/audio.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/panels.h"
+#include "platform/core/scene.h"
+#include "platform/animation/tween.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_graphics.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace sj {
 

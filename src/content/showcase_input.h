@@ -3,7 +3,7 @@
 // closes with its animation from a round button, which clicks through the audio module.
 #pragma once
 
-#include "platform/ref.h"
+#include "platform/core/ref.h"
 
 namespace sj {
 

@@ -9,18 +9,18 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/blob_shadow.h"
-#include "platform/camera.h"
-#include "platform/light.h"
-#include "platform/material.h"
-#include "platform/mesh.h"
-#include "platform/particle_system.h"
-#include "platform/primitives.h"
-#include "platform/random.h"
-#include "platform/renderer.h"
-#include "platform/scene.h"
-#include "platform/trail_renderer.h"
-#include "platform/transform.h"
+#include "platform/render/blob_shadow.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/primitives.h"
+#include "platform/core/random.h"
+#include "platform/render/renderer.h"
+#include "platform/core/scene.h"
+#include "platform/render/trail_renderer.h"
+#include "platform/core/transform.h"
 
 namespace sj {
 

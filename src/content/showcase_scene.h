@@ -3,8 +3,8 @@
 // `springjab --scene showcase` runs it; the screenshot test checks its pixels.
 #pragma once
 
-#include "platform/ref.h"
-#include "platform/scene_object.h"
+#include "platform/core/ref.h"
+#include "platform/core/scene_object.h"
 
 namespace sj {
 

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "content/showcase_scene.h"
-#include "platform/scene.h"
-#include "platform/ui_canvas.h"
-#include "platform/ui_graphics.h"
-#include "platform/ui_system.h"
-#include "platform/ui_widgets.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_graphics.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace sj {
 

@@ -13,12 +13,12 @@
 
 #include "app/app_support.h"
 #include "content/showcase_scene.h"
-#include "platform/camera.h"
-#include "platform/image.h"
-#include "platform/render.h"
-#include "platform/renderer.h"
-#include "platform/scene.h"
-#include "platform/ui_rect.h"
+#include "platform/render/camera.h"
+#include "platform/render/image.h"
+#include "platform/render/render.h"
+#include "platform/render/renderer.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui_rect.h"
 
 namespace sj {
 namespace {

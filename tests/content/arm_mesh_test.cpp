@@ -9,9 +9,9 @@
 
 #include <glm/geometric.hpp>
 
-#include "game/player/mesh_stretch_utility.h"
-#include "platform/renderer.h"
-#include "platform/scene.h"
+#include "game/boxers/gloves/mesh_stretch_utility.h"
+#include "platform/render/renderer.h"
+#include "platform/core/scene.h"
 
 namespace sj {
 namespace {

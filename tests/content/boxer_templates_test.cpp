@@ -5,11 +5,11 @@
 #include "content/glove_templates.h"
 #include "game/boxers/boxer_behaviour.h"
 #include "game/core/level_part_behaviour.h"
-#include "game/player/glove_launcher_behaviour.h"
-#include "game/player/gloves_controller.h"
-#include "platform/physics.h"
-#include "platform/render.h"
-#include "platform/scene.h"
+#include "game/boxers/gloves/glove_launcher_behaviour.h"
+#include "game/boxers/gloves/gloves_controller.h"
+#include "platform/physics/physics.h"
+#include "platform/render/render.h"
+#include "platform/core/scene.h"
 
 namespace sj {
 namespace {

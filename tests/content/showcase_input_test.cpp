@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/audio.h"
-#include "platform/input.h"
-#include "platform/joystick.h"
-#include "platform/panels.h"
-#include "platform/scene.h"
-#include "platform/screen.h"
-#include "platform/ui_widgets.h"
+#include "platform/devices/audio.h"
+#include "platform/input/input.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/panels.h"
+#include "platform/core/scene.h"
+#include "platform/core/screen.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace sj {
 namespace {

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "content/showcase_scene.h"
-#include "platform/input.h"
-#include "platform/scene.h"
-#include "platform/screen.h"
-#include "platform/ui_canvas.h"
-#include "platform/ui_graphics.h"
-#include "platform/ui_system.h"
-#include "platform/ui_widgets.h"
+#include "platform/input/input.h"
+#include "platform/core/scene.h"
+#include "platform/core/screen.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_graphics.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace sj {
 namespace {

@@ -1,6 +1,6 @@
 #include "game/boxers/anchor_to_object_behaviour.h"
 
-#include "platform/scene_object.h"
+#include "platform/core/scene_object.h"
 
 namespace sj {
 

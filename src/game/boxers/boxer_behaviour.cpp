@@ -2,14 +2,14 @@
 
 #include "game/boxers/boxer_health_behaviour.h"
 #include "game/boxers/boxer_scaler_behaviour.h"
-#include "game/boxers/death_camera_behaviour.h"
+#include "game/camera/death_camera_behaviour.h"
 #include "game/boxers/movement_behaviour.h"
 #include "game/boxers/ragdoll_behaviour.h"
 #include "game/core/level_part_behaviour.h"
-#include "game/player/gloves_controller.h"
-#include "platform/ragdoll.h"
-#include "platform/scene.h"
-#include "platform/transform.h"
+#include "game/boxers/gloves/gloves_controller.h"
+#include "platform/physics/ragdoll.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
 
 namespace sj {
 

@@ -10,9 +10,9 @@
 #include "game/boxers/ragdoll_behaviour.h"
 #include "game/core/level_manager.h"
 #include "game/feedback/effects_manager.h"
-#include "platform/ragdoll.h"
-#include "platform/scene.h"
-#include "platform/transform.h"
+#include "platform/physics/ragdoll.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
 
 namespace sj {
 namespace {

@@ -7,12 +7,12 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/animator.h"
-#include "platform/component.h"
-#include "platform/event.h"
-#include "platform/layers.h"
-#include "platform/ref.h"
-#include "platform/routine.h"
+#include "platform/animation/animator.h"
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+#include "platform/core/layers.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
 
 namespace sj {
 

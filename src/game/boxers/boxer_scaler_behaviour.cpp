@@ -7,13 +7,13 @@
 #include "game/boxers/movement_behaviour.h"
 #include "game/boxers/movement_controller.h"
 #include "game/boxers/ragdoll_behaviour.h"
-#include "game/player/glove_launcher_behaviour.h"
-#include "game/player/gloves_controller.h"
-#include "platform/physics.h"
-#include "platform/physics_joints.h"
-#include "platform/ragdoll.h"
-#include "platform/scene.h"
-#include "platform/transform.h"
+#include "game/boxers/gloves/glove_launcher_behaviour.h"
+#include "game/boxers/gloves/gloves_controller.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_joints.h"
+#include "platform/physics/ragdoll.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
 
 namespace sj {
 namespace {

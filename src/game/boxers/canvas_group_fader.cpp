@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/scene.h"
-#include "platform/ui_canvas.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui_canvas.h"
 
 namespace sj {
 

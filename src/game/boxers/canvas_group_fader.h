@@ -3,10 +3,10 @@
 #pragma once
 
 #include "game/utilities/generative.h"
-#include "platform/component.h"
-#include "platform/float_curve.h"
-#include "platform/ref.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/animation/float_curve.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
 
 namespace sj {
 

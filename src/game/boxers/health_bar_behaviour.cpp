@@ -6,8 +6,8 @@
 #include <string>
 
 #include "game/boxers/canvas_group_fader.h"
-#include "platform/scene.h"
-#include "platform/ui_graphics.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui_graphics.h"
 
 namespace sj {
 namespace {

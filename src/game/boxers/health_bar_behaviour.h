@@ -6,8 +6,8 @@
 
 #include <glm/vec4.hpp>
 
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace sj {
 

@@ -3,10 +3,10 @@
 // triggers. Sits on the animated body beside its MovementController and Animator.
 #pragma once
 
-#include "platform/animator.h"
-#include "platform/component.h"
-#include "platform/event.h"
-#include "platform/ref.h"
+#include "platform/animation/animator.h"
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+#include "platform/core/ref.h"
 
 namespace sj {
 

@@ -8,7 +8,7 @@
 #include "game/boxers/ragdoll_behaviour.h"
 #include "game/core/level_manager.h"
 #include "game/experiments/ab_tests_manager.h"
-#include "platform/transform.h"
+#include "platform/core/transform.h"
 
 namespace sj {
 

@@ -2,8 +2,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/physics.h"
-#include "platform/scene.h"
+#include "platform/physics/physics.h"
+#include "platform/core/scene.h"
 
 namespace sj {
 

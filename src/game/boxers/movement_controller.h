@@ -8,11 +8,11 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/character_movement.h"
-#include "platform/event.h"
-#include "platform/layers.h"
-#include "platform/ref.h"
-#include "platform/routine.h"
+#include "platform/physics/character_movement.h"
+#include "platform/core/event.h"
+#include "platform/core/layers.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
 
 namespace sj {
 

@@ -4,8 +4,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/physics.h"
-#include "platform/transform.h"
+#include "platform/physics/physics.h"
+#include "platform/core/transform.h"
 
 namespace sj {
 

@@ -8,7 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/layers.h"
+#include "platform/core/layers.h"
 
 namespace sj {
 

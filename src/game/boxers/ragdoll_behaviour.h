@@ -3,8 +3,8 @@
 // the enemy brain reach the ragdoll only through it; the boxer's template fills it in.
 #pragma once
 
-#include "platform/animator.h"
-#include "platform/ragdoll.h"
+#include "platform/animation/animator.h"
+#include "platform/physics/ragdoll.h"
 
 namespace sj {
 

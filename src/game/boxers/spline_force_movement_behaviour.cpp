@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 namespace sj {
 namespace {

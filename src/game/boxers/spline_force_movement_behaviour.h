@@ -6,11 +6,11 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/component.h"
-#include "platform/event.h"
-#include "platform/physics.h"
-#include "platform/ref.h"
-#include "platform/spline.h"
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+#include "platform/physics/physics.h"
+#include "platform/core/ref.h"
+#include "platform/render/spline.h"
 
 namespace sj {
 

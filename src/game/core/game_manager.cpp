@@ -1,7 +1,7 @@
 #include "game/core/game_manager.h"
 
 #include "game/core/level_manager.h"
-#include "game/player/input_manager.h"
+#include "game/core/input_manager.h"
 
 namespace sj {
 

@@ -8,8 +8,8 @@
 #include <glm/vec2.hpp>
 
 #include "game/core/singleton_component.h"
-#include "platform/event.h"
-#include "platform/ref.h"
+#include "platform/core/event.h"
+#include "platform/core/ref.h"
 
 namespace sj {
 

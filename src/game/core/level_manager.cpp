@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 namespace sj {
 

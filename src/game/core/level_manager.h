@@ -9,7 +9,7 @@
 #include "game/core/level_state_type.h"
 #include "game/core/level_tracker.h"
 #include "game/core/singleton_component.h"
-#include "platform/event.h"
+#include "platform/core/event.h"
 
 namespace sj {
 

@@ -4,9 +4,8 @@
 #include <glm/geometric.hpp>
 #include <limits>
 
-#include "game/player/player_behaviour.h"
-#include "platform/scene_object.h"
-#include "platform/transform.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
 
 namespace sj {
 
@@ -23,8 +22,7 @@ void LevelPartBehaviour::RemoveTarget(Transform& target) {
   std::erase_if(targets, [&](const Ref<SceneObject>& t) { return t.Get() == &target.Object(); });
 }
 
-Transform* LevelPartBehaviour::GetClosestTarget(const PlayerBehaviour* player) const {
-  const glm::vec3 from = player ? player->GetTransform().Position() : GetTransform().Position();
+Transform* LevelPartBehaviour::GetClosestTarget(const glm::vec3& from) const {
   Transform* best = nullptr;
   float bestDistance = std::numeric_limits<float>::infinity();
   for (const Ref<SceneObject>& target : targets) {

@@ -4,11 +4,12 @@
 // the part's win check land with level composition.
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/event.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+#include "platform/core/ref.h"
 
 namespace sj {
 
@@ -29,9 +30,9 @@ class LevelPartBehaviour : public Component {
   void AddTarget(Transform& target);
   void RemoveTarget(Transform& target);
 
-  // The aim point nearest to the player (to the part itself without a player); null when the
-  // part has none left.
-  Transform* GetClosestTarget(const PlayerBehaviour* player) const;
+  // The aim point nearest to `from` (where the one who aims stands); null when the part has
+  // none left.
+  Transform* GetClosestTarget(const glm::vec3& from) const;
 
   void OnDestroyed() override;
 

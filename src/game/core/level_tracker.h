@@ -2,7 +2,7 @@
 // the level that is done (never stored). Owned by the LevelManager, which passes it through.
 #pragma once
 
-#include "platform/event.h"
+#include "platform/core/event.h"
 
 namespace sj {
 

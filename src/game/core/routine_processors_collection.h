@@ -7,7 +7,7 @@
 #include <functional>
 #include <utility>
 
-#include "platform/routine.h"
+#include "platform/core/routine.h"
 
 namespace sj {
 

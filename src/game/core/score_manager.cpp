@@ -1,7 +1,7 @@
 #include "game/core/score_manager.h"
 
-#include "platform/prefs.h"
-#include "platform/scene.h"
+#include "platform/core/prefs.h"
+#include "platform/core/scene.h"
 
 namespace sj {
 

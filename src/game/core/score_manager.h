@@ -4,7 +4,7 @@
 #pragma once
 
 #include "game/core/singleton_component.h"
-#include "platform/event.h"
+#include "platform/core/event.h"
 
 namespace sj {
 

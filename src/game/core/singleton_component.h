@@ -5,9 +5,9 @@
 
 #include <optional>
 
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/scene.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/scene.h"
 
 namespace sj {
 

@@ -3,7 +3,7 @@
 #include <glm/common.hpp>
 
 #include "game/core/level_manager.h"
-#include "platform/time.h"
+#include "platform/core/time.h"
 
 namespace sj {
 

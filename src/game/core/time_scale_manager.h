@@ -4,8 +4,8 @@
 #pragma once
 
 #include "game/core/singleton_component.h"
-#include "platform/event.h"
-#include "platform/ref.h"
+#include "platform/core/event.h"
+#include "platform/core/ref.h"
 
 namespace sj {
 

@@ -8,8 +8,8 @@
 
 #include "game/core/level_controller.h"
 #include "game/core/level_manager.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs.h"
 
 namespace sj {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/core/singleton_component.h"
-#include "platform/event.h"
+#include "platform/core/event.h"
 
 namespace sj {
 

@@ -2,7 +2,7 @@
 // IncrementalManager's. Nothing in the game calls it; designers read its numbers.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace sj {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/prefs.h"
+#include "platform/core/prefs.h"
 
 namespace sj {
 

@@ -1,6 +1,6 @@
 #include "game/experiments/polish_ab_test.h"
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 namespace sj {
 namespace {

@@ -4,7 +4,7 @@
 // stands for the switch's apply and disable; the cohort wiring lands with the feature switches.
 #pragma once
 
-#include "platform/event.h"
+#include "platform/core/event.h"
 
 namespace sj {
 

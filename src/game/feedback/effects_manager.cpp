@@ -5,10 +5,10 @@
 
 #include "game/screens/pop_up_manager.h"
 #include "game/screens/text_pop_up.h"
-#include "platform/log.h"
-#include "platform/particle_system.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
+#include "platform/core/log.h"
+#include "platform/render/particle_system.h"
+#include "platform/core/scene.h"
+#include "platform/animation/tween.h"
 
 namespace sj {
 namespace {

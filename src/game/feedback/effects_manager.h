@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "game/boxers/camera_impulse_controller.h"
+#include "game/feedback/camera_impulse_controller.h"
 #include "game/core/singleton_component.h"
-#include "platform/object_template.h"
+#include "platform/core/object_template.h"
 
 namespace sj {
 

@@ -1,6 +1,6 @@
 #include "game/feedback/haptic_manager.h"
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 namespace sj {
 

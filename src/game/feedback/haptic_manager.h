@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "game/core/singleton_component.h"
-#include "platform/haptics.h"
+#include "platform/devices/haptics.h"
 
 namespace sj {
 

@@ -12,30 +12,30 @@
 #include "game/boxers/boxer_scaler_behaviour.h"
 #include "game/boxers/movement_behaviour.h"
 #include "game/boxers/ragdoll_behaviour.h"
-#include "game/boxers/third_person_camera_behaviour.h"
+#include "game/camera/third_person_camera_behaviour.h"
 #include "game/core/level_controller.h"
 #include "game/core/level_manager.h"
 #include "game/core/level_part_behaviour.h"
 #include "game/core/score_manager.h"
 #include "game/economy/incremental_manager.h"
 #include "game/experiments/ab_tests_manager.h"
-#include "game/player/glove_launcher_behaviour.h"
-#include "game/player/glove_properties_behaviour.h"
-#include "game/player/glove_vibration_behaviour.h"
-#include "game/player/gloves_controller.h"
-#include "game/player/gloves_manager.h"
+#include "game/boxers/gloves/glove_launcher_behaviour.h"
+#include "game/boxers/gloves/glove_properties_behaviour.h"
+#include "game/boxers/gloves/glove_vibration_behaviour.h"
+#include "game/boxers/gloves/gloves_controller.h"
+#include "game/boxers/gloves/gloves_manager.h"
 #include "game/screens/tutorial_panel.h"
-#include "platform/input.h"
-#include "platform/joystick.h"
-#include "platform/log.h"
-#include "platform/panels.h"
-#include "platform/particle_system.h"
-#include "platform/publisher_sdk.h"
-#include "platform/ragdoll.h"
-#include "platform/scene.h"
-#include "platform/scene_object.h"
-#include "platform/time.h"
-#include "platform/transform.h"
+#include "platform/input/input.h"
+#include "platform/ui/joystick.h"
+#include "platform/core/log.h"
+#include "platform/ui/panels.h"
+#include "platform/render/particle_system.h"
+#include "platform/devices/publisher_sdk.h"
+#include "platform/physics/ragdoll.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
 
 namespace sj {
 namespace {
@@ -260,7 +260,7 @@ void PlayerBehaviour::StopMoving() {
 
 void PlayerBehaviour::SetupTarget() {
   LevelPartBehaviour* part = levelPartBehaviour.Get();
-  Transform* target = part ? part->GetClosestTarget(this) : nullptr;
+  Transform* target = part ? part->GetClosestTarget(GetTransform().Position()) : nullptr;
   TargetToHit = Ref<SceneObject>(ObjectOf(target));
   if (!target) return;
   AimCamera(*target);

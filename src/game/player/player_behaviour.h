@@ -11,11 +11,11 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 
-#include "platform/component.h"
-#include "platform/event.h"
-#include "platform/layers.h"
-#include "platform/ref.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+#include "platform/core/layers.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
 
 namespace sj {
 

@@ -5,8 +5,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/character_movement.h"
-#include "platform/component.h"
+#include "platform/physics/character_movement.h"
+#include "platform/core/component.h"
 
 namespace sj {
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "platform/scene.h"
-#include "platform/tween.h"
-#include "platform/ui_rect.h"
+#include "platform/core/scene.h"
+#include "platform/animation/tween.h"
+#include "platform/ui/ui_rect.h"
 
 namespace sj {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/object_template.h"
-#include "platform/ref.h"
-#include "platform/ui_graphics.h"
+#include "platform/core/component.h"
+#include "platform/core/object_template.h"
+#include "platform/core/ref.h"
+#include "platform/ui/ui_graphics.h"
 
 namespace sj {
 

@@ -1,12 +1,12 @@
 #include "game/screens/text_pop_up_controller.h"
 
-#include "game/boxers/camera_manager.h"
+#include "game/camera/camera_manager.h"
 #include "game/screens/text_pop_up.h"
-#include "platform/camera.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/ui_canvas.h"
-#include "platform/ui_rect.h"
+#include "platform/render/camera.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_rect.h"
 
 namespace sj {
 namespace {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/object_template.h"
-#include "platform/ref.h"
+#include "platform/core/object_template.h"
+#include "platform/core/ref.h"
 
 namespace sj {
 

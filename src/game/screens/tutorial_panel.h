@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/panels.h"
+#include "platform/ui/panels.h"
 
 namespace sj {
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 namespace sj {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "boxer_test_support.h"
-#include "game/player/glove_launcher_behaviour.h"
+#include "game/boxers/gloves/glove_launcher_behaviour.h"
 
 namespace sj {
 namespace {

@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "game/boxers/canvas_group_fader.h"
-#include "platform/ui_test_support.h"
+#include "platform/ui/ui_test_support.h"
 
 namespace sj {
 namespace {

@@ -13,8 +13,8 @@
 #include "game/core/level_manager.h"
 #include "game/experiments/ab_tests_manager.h"
 #include "movement_test_support.h"
-#include "platform/object_template.h"
-#include "platform/ragdoll.h"
+#include "platform/core/object_template.h"
+#include "platform/physics/ragdoll.h"
 
 namespace sj {
 namespace {

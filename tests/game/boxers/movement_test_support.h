@@ -8,10 +8,10 @@
 
 #include "game/boxers/movement_controller.h"
 #include "game/player/scriptable_movement_input_behaviour.h"
-#include "platform/animator.h"
-#include "platform/physics.h"
-#include "platform/scene.h"
-#include "platform/transform.h"
+#include "platform/animation/animator.h"
+#include "platform/physics/physics.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
 
 namespace sj::testing_support {
 

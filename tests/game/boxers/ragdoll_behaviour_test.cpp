@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/boxers/ragdoll_behaviour.h"
-#include "platform/object_template.h"
+#include "platform/core/object_template.h"
 
 namespace sj {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "game/boxers/spline_force_movement_behaviour.h"
-#include "platform/physics.h"
-#include "platform/scene.h"
-#include "platform/spline.h"
+#include "platform/physics/physics.h"
+#include "platform/core/scene.h"
+#include "platform/render/spline.h"
 
 namespace sj {
 namespace {

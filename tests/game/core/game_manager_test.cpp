@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/core/level_manager.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 namespace sj {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/prefs.h"
-#include "platform/scene.h"
+#include "platform/core/prefs.h"
+#include "platform/core/scene.h"
 
 namespace sj {
 namespace {

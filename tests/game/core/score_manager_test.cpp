@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/prefs.h"
-#include "platform/scene.h"
+#include "platform/core/prefs.h"
+#include "platform/core/scene.h"
 
 namespace sj {
 namespace {

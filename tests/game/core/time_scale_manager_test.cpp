@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/level_manager.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 namespace sj {
 namespace {

@@ -7,8 +7,8 @@
 #include "game/core/level_manager.h"
 #include "game/economy/incremental_manager.h"
 #include "game/economy/stats_utility.h"
-#include "platform/prefs.h"
-#include "platform/scene.h"
+#include "platform/core/prefs.h"
+#include "platform/core/scene.h"
 
 namespace sj {
 namespace {

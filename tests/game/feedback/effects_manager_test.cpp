@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "game/boxers/camera_manager.h"
+#include "game/camera/camera_manager.h"
 #include "game/screens/pop_up_manager.h"
 #include "game/screens/text_pop_up.h"
-#include "platform/camera.h"
-#include "platform/camera_rig.h"
-#include "platform/log.h"
-#include "platform/particle_system.h"
-#include "platform/ui_test_support.h"
+#include "platform/render/camera.h"
+#include "platform/render/camera_rig.h"
+#include "platform/core/log.h"
+#include "platform/render/particle_system.h"
+#include "platform/ui/ui_test_support.h"
 
 namespace sj {
 namespace {

@@ -11,20 +11,20 @@
 #include <vector>
 
 #include "game/boxers/boxer_scaler_behaviour.h"
-#include "game/boxers/third_person_camera_behaviour.h"
+#include "game/camera/third_person_camera_behaviour.h"
 #include "game/core/level_controller.h"
 #include "game/core/level_manager.h"
 #include "game/core/level_part_behaviour.h"
 #include "game/economy/incremental_manager.h"
 #include "game/screens/tutorial_panel.h"
-#include "gloves_test_support.h"
-#include "platform/input.h"
-#include "platform/joystick.h"
-#include "platform/log.h"
-#include "platform/screen.h"
-#include "platform/ui_canvas.h"
-#include "platform/ui_layout.h"
-#include "platform/ui_system.h"
+#include "game/boxers/gloves/gloves_test_support.h"
+#include "platform/input/input.h"
+#include "platform/ui/joystick.h"
+#include "platform/core/log.h"
+#include "platform/core/screen.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_system.h"
 
 namespace sj {
 namespace {

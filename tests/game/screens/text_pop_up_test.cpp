@@ -6,13 +6,13 @@
 
 #include <algorithm>
 
-#include "game/boxers/camera_manager.h"
+#include "game/camera/camera_manager.h"
 #include "game/screens/pop_up_manager.h"
 #include "game/screens/text_pop_up_controller.h"
-#include "platform/camera.h"
-#include "platform/log.h"
-#include "platform/tween.h"
-#include "platform/ui_test_support.h"
+#include "platform/render/camera.h"
+#include "platform/core/log.h"
+#include "platform/animation/tween.h"
+#include "platform/ui/ui_test_support.h"
 
 namespace sj {
 namespace {

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 namespace sj {
 namespace {

@@ -1,0 +1,343 @@
+#include "game/boxers/gloves/glove_launcher_behaviour.h"
+
+#include <algorithm>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
+#include "game/boxers/boxer_behaviour.h"
+#include "game/boxers/boxer_health_behaviour.h"
+#include "game/boxers/ragdoll_behaviour.h"
+#include "game/boxers/spline_force_movement_behaviour.h"
+#include "game/core/level_controller.h"
+#include "game/economy/incremental_manager.h"
+#include "game/arena/destructible_glass.h"
+#include "game/experiments/polish_ab_test.h"
+#include "game/boxers/gloves/arm_tracker.h"
+#include "game/boxers/gloves/glove_arm_spline_behaviour.h"
+#include "game/boxers/gloves/glove_arm_spline_behaviour_new.h"
+#include "game/boxers/gloves/glove_properties.h"
+#include "game/boxers/gloves/glove_properties_behaviour.h"
+#include "platform/physics/ragdoll.h"
+#include "platform/core/scene.h"
+
+namespace sj {
+namespace {
+
+constexpr float kEnvironmentReturnDelay = 0.1f;
+
+// The first mesh renderer under an object: the boxer's skin that the stretching arm wears.
+std::shared_ptr<Material> SkinMaterialUnder(SceneObject* object) {
+  if (!object) return nullptr;
+  auto* renderer = object->GetComponentInChildren<MeshRenderer>(true);
+  return renderer ? renderer->SharedMaterialHandle(0) : nullptr;
+}
+
+bool CarriesGlass(const ContactEvent& contact) {
+  if (contact.Other && contact.Other->Object().GetComponentInParent<DestructibleGlass>(true))
+    return true;
+  return contact.OtherBody && contact.OtherBody->GetComponent<DestructibleGlass>();
+}
+
+const LevelController* Settings(Scene& scene) { return LevelController::Instance(scene); }
+
+}  // namespace
+
+// A glove brushing its own boxer's body as it leaves or comes home is not a blow.
+bool GloveLauncherBehaviour::StrikesOwnBoxer(const ContactEvent& contact) const {
+  const BoxerBehaviour* owner = boxer.Get();
+  if (!owner || !contact.Other) return false;
+  const Transform& root = owner->BoxerRoot().GetTransform();
+  const Transform& struck = contact.Other->GetTransform();
+  return struck.IsChildOf(root);
+}
+
+GloveLauncherBehaviour::GloveLauncherBehaviour() {
+  // One empty handler each, so raising never meets an empty list.
+  OnGloveReturned.Subscribe([] {});
+  OnGloveShot.Subscribe([] {});
+  OnGloveStartReturning.Subscribe([] {});
+}
+
+void GloveLauncherBehaviour::OnCreated() {
+  std::vector<Collider*> colliders;
+  Object().GetComponentsInChildren<Collider>(colliders, true);
+  childColliders.assign(colliders.begin(), colliders.end());
+  glovePropertiesBehaviour = GetComponent<GlovePropertiesBehaviour>();
+  splineForceMovementBehaviour = GetComponent<SplineForceMovementBehaviour>();
+  if (!Prop) Prop = GetComponent<sj::Prop>();
+  // Boxers (their movers and their ragdolls' body parts), the floor and moving scenery stop
+  // the glove at once; still scenery a moment later.
+  const LayerTable& layers = GetScene().Layers();
+  turnBackLayers = layers.Mask(
+      {"Enemy", "Player", "Floor", "Kinematic Environment", "Player Ragdoll", "Enemy Ragdoll"});
+  environmentLayer = layers.NameToLayer("Environment");
+}
+
+Transform* GloveLauncherBehaviour::LevelParent() const {
+  // The spline, the first arm and the effects live in the level's frame once the level
+  // controller names the current level; until then they sit at the top of the scene.
+  return nullptr;
+}
+
+void GloveLauncherBehaviour::OnFirstFrame() {
+  // The path and the first arm must not move with the glove they describe.
+  if (sj::Spline* spline = Spline.Get()) spline->GetTransform().SetParent(LevelParent(), true);
+  if (GloveArmSplineBehaviour* arm = armGenerator.Get())
+    arm->GetTransform().SetParent(LevelParent(), true);
+  ShowNewArm(PolishABTest::IsEnabled(GetScene()));
+}
+
+void GloveLauncherBehaviour::ShowNewArm(bool show) {
+  if (GloveArmSplineBehaviourNew* arm = armGeneratorNew.Get()) arm->Object().SetActive(show);
+  if (!show) return;
+  if (GloveArmSplineBehaviour* arm = armGenerator.Get()) arm->Object().SetActive(false);
+}
+
+void GloveLauncherBehaviour::OnEnabled() {
+  if (SplineForceMovementBehaviour* mover = splineForceMovementBehaviour) {
+    endToken = mover->OnEndReached.Subscribe([this] { ReturnGlove(); });
+    beginningToken = mover->OnBeginningReached.Subscribe([this] { OnArrived(); });
+  }
+  Scene& scene = GetScene();
+  applyToken = PolishABTest::OnApplyABTest(scene).Subscribe([this] { ShowNewArm(true); });
+  disableToken = PolishABTest::OnDisableABTest(scene).Subscribe([this] { ShowNewArm(false); });
+}
+
+void GloveLauncherBehaviour::OnDisabled() {
+  if (SplineForceMovementBehaviour* mover = splineForceMovementBehaviour) {
+    mover->OnEndReached.Unsubscribe(endToken);
+    mover->OnBeginningReached.Unsubscribe(beginningToken);
+  }
+  Scene& scene = GetScene();
+  PolishABTest::OnApplyABTest(scene).Unsubscribe(applyToken);
+  PolishABTest::OnDisableABTest(scene).Unsubscribe(disableToken);
+}
+
+void GloveLauncherBehaviour::SetupBoxer(BoxerBehaviour* value) {
+  boxer = Ref<BoxerBehaviour>(value);
+  if (!value) return;
+  if (BoxerHealthBehaviour* health = value->BoxerHealthBehaviour.Get()) {
+    diedToken = health->OnDied.Subscribe([this] { OnBoxerDied(); });
+    diedSource = Ref<Component>(health);
+  }
+  // The arm wears the boxer's skin: the first renderer of the arm it grows from, else of the
+  // boxer's body.
+  std::shared_ptr<Material> skin = SkinMaterialUnder(SplineStartTarget.Get());
+  if (!skin) {
+    RagdollBehaviour* ragdoll = value->RagdollBehaviour.Get();
+    skin = SkinMaterialUnder(ragdoll ? &ragdoll->Object() : &value->BoxerRoot());
+  }
+  if (skin) {
+    if (GloveArmSplineBehaviour* arm = armGenerator.Get()) arm->UpdateArmMaterial(skin);
+    if (GloveArmSplineBehaviourNew* arm = armGeneratorNew.Get()) arm->UpdateArmMaterial(skin);
+  }
+  if (PolishABTest::IsEnabled(GetScene())) ShowNewArm(true);
+  if (GloveArmSplineBehaviourNew* arm = armGeneratorNew.Get()) arm->ArmTracker = ArmTracker;
+}
+
+void GloveLauncherBehaviour::Shoot(const glm::vec3& targetPosition, float splineOffset) {
+  Scene& scene = GetScene();
+  const LevelController* settings = Settings(scene);
+  isReturning = false;
+  isMoving = true;
+  SplineForceMovementBehaviour* mover = splineForceMovementBehaviour;
+  // While worn the hand held the glove's shape; released, the glove flies on its own body.
+  if (mover) mover->Rigidbody = Ref<RigidBody>(GetComponent<RigidBody>());
+  currentTarget = targetPosition;
+  currentCurvature = splineOffset * (settings && settings->UseBiggerCurves ? 2.f : 1.f);
+  ShapePath();
+
+  const GloveProperties fallback;
+  const GlovePropertiesBehaviour* properties = glovePropertiesBehaviour;
+  const GloveProperties& kind =
+      properties && properties->GloveProperties ? *properties->GloveProperties : fallback;
+  if (mover) mover->StartMoving(kind.InitialVelocity);
+  const IncrementalManager* economy = IncrementalManager::Instance(scene);
+  k = kind.K * (economy ? economy->GetPlayerArmK() : 1.f);
+
+  OnGloveShot.Raise();
+  SetCollidersActive(true);
+  if (PolishABTest::IsEnabled(scene)) {
+    if (GloveArmSplineBehaviourNew* arm = armGeneratorNew.Get()) arm->IsMoving = true;
+  } else if (GloveArmSplineBehaviour* arm = armGenerator.Get()) {
+    arm->Object().SetActive(true);
+  }
+  UpdateArm();
+  amountOfSimpleEnemiesThatCanBeHitInOneLaunch = maxEnemiesToHit;
+}
+
+void GloveLauncherBehaviour::ShapePath() {
+  SceneObject* start = SplineStart.Get();
+  SceneObject* shoulder = SplineStartTarget.Get();
+  if (!start || !shoulder) return;
+  const glm::vec3 s = shoulder->GetTransform().Position();
+  const glm::vec3 e = currentTarget;
+  start->GetTransform().SetPosition(s);
+  if (SceneObject* end = SplineEnd.Get()) end->GetTransform().SetPosition(e);
+
+  const float length = glm::distance(s, e);
+  const float w = glm::mix(MIN_BEND, 1.f, std::clamp(length / FULL_BEND_DISTANCE, 0.f, 1.f));
+  const glm::vec3 n = length > 1e-6f ? (e - s) / length : glm::vec3(0.f);
+  const glm::vec3 side = glm::cross(glm::vec3(0.f, 1.f, 0.f), n);
+  if (SceneObject* middle = SplineMiddle.Get())
+    middle->GetTransform().SetPosition((s + e) * 0.5f +
+                                       side * currentCurvature * MIDDLE_OFFSET * w);
+}
+
+void GloveLauncherBehaviour::UpdateArm() {
+  sj::Spline* spline = Spline.Get();
+  if (!spline) return;
+  const glm::vec3 glove = GetTransform().Position();
+  SceneObject* shoulderObject = SplineStartTarget.Get();
+  const glm::vec3 shoulder = shoulderObject ? shoulderObject->GetTransform().Position() : glove;
+  const glm::vec3 mid = (shoulder + glove) * 0.5f;
+  const glm::vec3 onPath = spline->PositionWorld(spline->NearestParameterWorld(mid));
+  if (PolishABTest::IsEnabled(GetScene())) {
+    if (GloveArmSplineBehaviourNew* arm = armGeneratorNew.Get())
+      arm->UpdatePositions(shoulder, onPath, glove);
+    return;
+  }
+  if (GloveArmSplineBehaviour* arm = armGenerator.Get())
+    arm->UpdatePositions(shoulder, onPath, glove);
+}
+
+void GloveLauncherBehaviour::OnPhysicsStep() {
+  SplineForceMovementBehaviour* mover = splineForceMovementBehaviour;
+  if (!mover) return;
+  mover->Force = k * mover->GetTimeSinceMovementStarted() * PULL_FACTOR;
+}
+
+void GloveLauncherBehaviour::OnAfterFrame() {
+  if (isMoving) {
+    ShapePath();
+    UpdateArm();
+  }
+  if (PolishABTest::IsEnabled(GetScene()))
+    if (GloveArmSplineBehaviourNew* arm = armGeneratorNew.Get()) arm->ManualUpdate();
+  if (!isMoving || !splineForceMovementBehaviour) return;
+  const float velocity = splineForceMovementBehaviour->GetVelocity();
+  SetCollidersActive(velocity > 0.f);
+  if (velocity < 0.f && !isReturning) ReturnGlove();
+}
+
+void GloveLauncherBehaviour::SetCollidersActive(bool active) {
+  collidersActive = active;
+  for (const Ref<Collider>& collider : childColliders)
+    if (Collider* c = collider.Get(); c && c->Object().ActiveSelf() != active)
+      c->Object().SetActive(active);
+}
+
+void GloveLauncherBehaviour::ReturnGlove() {
+  if (isReturning) return;
+  OnGloveStartReturning.Raise();
+  if (splineForceMovementBehaviour) splineForceMovementBehaviour->Return();
+  isReturning = true;
+}
+
+void GloveLauncherBehaviour::ReturnGloveDelayed(float delay) {
+  StopRoutine(returnRoutine);
+  returnRoutine = StartRoutine(ReturnAfter(delay));
+}
+
+Routine GloveLauncherBehaviour::ReturnAfter(float delay) {
+  co_await WaitSeconds{delay};
+  ReturnGlove();
+}
+
+void GloveLauncherBehaviour::TryToReturnAfterHittingSimpleEnemies(int amountHit) {
+  amountOfSimpleEnemiesThatCanBeHitInOneLaunch -= amountHit;
+  if (amountOfSimpleEnemiesThatCanBeHitInOneLaunch <= 0) ReturnGlove();
+}
+
+void GloveLauncherBehaviour::OnContact(const ContactEvent& contact) {
+  if (contact.Phase != ContactPhase::Enter) return;
+  if (!isMoving || isPerfectShot || CarriesGlass(contact)) return;
+  if (StrikesOwnBoxer(contact)) return;
+  const int layer = contact.Other ? contact.Other->Object().Layer() : -1;
+  if (turnBackLayers & LayerBit(layer)) {
+    ReturnGlove();
+    return;
+  }
+  const LevelController* settings = Settings(GetScene());
+  if (layer == environmentLayer && !(settings && settings->UseCrowdLevels))
+    ReturnGloveDelayed(kEnvironmentReturnDelay);
+}
+
+void GloveLauncherBehaviour::StopArms() {
+  if (GloveArmSplineBehaviour* arm = armGenerator.Get()) arm->Object().SetActive(false);
+  if (GloveArmSplineBehaviourNew* arm = armGeneratorNew.Get()) arm->IsMoving = false;
+}
+
+bool GloveLauncherBehaviour::FlyLastStretchHome() {
+  // The mover reports the start as soon as the point it steers at, 5 units back along the
+  // path, is the start; the glove may still be up to 5 units out. It flies the rest straight
+  // to the shoulder at the mover's speed (which keeps growing), and arrives once it is there
+  // or would get there within this step.
+  RigidBody* body =
+      splineForceMovementBehaviour ? splineForceMovementBehaviour->Rigidbody.Get() : nullptr;
+  SceneObject* start = SplineStart.Get();
+  if (!body || !start) return false;
+  const glm::vec3 toHome = start->GetTransform().Position() - body->GetTransform().Position();
+  const float distance = glm::length(toHome);
+  const float speed = glm::abs(splineForceMovementBehaviour->GetVelocity());
+  if (distance <= ARRIVAL_DISTANCE || distance <= speed * GetTime().DeltaTime()) return false;
+  body->SetVelocity(toHome / distance * speed);
+  return true;
+}
+
+void GloveLauncherBehaviour::OnArrived() {
+  // The mover reports the start of the path at every step until it is stopped; one arrival
+  // per throw, and a stopped mover never steers the glove once it is back in the hand.
+  if (!isMoving || FlyLastStretchHome()) return;
+  StopArms();
+  isMoving = false;
+  isPerfectShot = false;
+  if (glovePropertiesBehaviour) glovePropertiesBehaviour->NextShotIsPerfect = false;
+  OnGloveReturned.Raise();
+  if (splineForceMovementBehaviour) splineForceMovementBehaviour->StopMoving();
+}
+
+void GloveLauncherBehaviour::OnBoxerDied() {
+  StopArms();
+  isMoving = false;
+  OnGloveReturned.Raise();
+  if (splineForceMovementBehaviour) splineForceMovementBehaviour->StopMoving();
+  if (glovePropertiesBehaviour) glovePropertiesBehaviour->ClearDamage();
+  SetCollidersActive(true);
+}
+
+void GloveLauncherBehaviour::MakePerfectShot() {
+  isPerfectShot = true;
+  if (!glovePropertiesBehaviour) return;
+  glovePropertiesBehaviour->NextShotIsPerfect = true;
+  glovePropertiesBehaviour->PlayPerfectLaunchParticles();
+}
+
+void GloveLauncherBehaviour::SetSplineScaleXMultiplier(float multiplier) {
+  if (GloveArmSplineBehaviour* arm = armGenerator.Get()) arm->SetSplineScaleXMultiplier(multiplier);
+}
+
+void GloveLauncherBehaviour::DestroyGlove() { GetScene().Destroy(Object()); }
+
+GlovePropertiesBehaviour* GloveLauncherBehaviour::GetGlovePropertiesBehaviour() const {
+  return glovePropertiesBehaviour;
+}
+
+glm::vec3 GloveLauncherBehaviour::GetTravelDirection() const {
+  return splineForceMovementBehaviour ? splineForceMovementBehaviour->GetTravelDirection()
+                                      : GetTransform().Forward();
+}
+
+void GloveLauncherBehaviour::OnDestroyed() {
+  if (auto* health = dynamic_cast<BoxerHealthBehaviour*>(diedSource.Get()))
+    health->OnDied.Unsubscribe(diedToken);
+  // The path and the first arm left the glove on its first frame; they go with it.
+  Scene& scene = GetScene();
+  auto destroyDetached = [&](SceneObject* object) {
+    if (object && !object->GetTransform().IsChildOf(GetTransform())) scene.Destroy(*object);
+  };
+  destroyDetached(Spline ? &Spline->Object() : nullptr);
+  destroyDetached(armGenerator ? &armGenerator->Object() : nullptr);
+}
+
+}  // namespace sj

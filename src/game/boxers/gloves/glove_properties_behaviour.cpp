@@ -1,0 +1,182 @@
+#include "game/boxers/gloves/glove_properties_behaviour.h"
+
+#include <vector>
+
+#include "game/boxers/anchor_to_object_behaviour.h"
+#include "game/core/level_controller.h"
+#include "game/feedback/effects_manager.h"
+#include "game/boxers/gloves/glove_launcher_behaviour.h"
+#include "platform/render/particle_system.h"
+#include "platform/physics/physics.h"
+#include "platform/core/scene.h"
+#include "platform/render/trail_renderer.h"
+#include "platform/animation/tween.h"
+
+namespace sj {
+namespace {
+
+// An effect is its particle systems and trails; playing starts them all, stopping lets what
+// was emitted fade out.
+void PlayEffect(SceneObject* effect) {
+  if (!effect) return;
+  for (ParticleSystem* system : effect->GetComponentsInChildren<ParticleSystem>(true))
+    system->Play();
+  for (TrailRenderer* trail : effect->GetComponentsInChildren<TrailRenderer>(true)) {
+    trail->Clear();
+    trail->Emitting = true;
+  }
+}
+
+void StopEffect(SceneObject* effect) {
+  if (!effect) return;
+  for (ParticleSystem* system : effect->GetComponentsInChildren<ParticleSystem>(true))
+    system->Stop();
+  for (TrailRenderer* trail : effect->GetComponentsInChildren<TrailRenderer>(true))
+    trail->Emitting = false;
+}
+
+// Seconds until a one-shot effect's last particle is over (1 s for anything else).
+float OneShotLifetime(SceneObject& effect) {
+  float longest = 0.f;
+  for (const ParticleSystem* system : effect.GetComponentsInChildren<ParticleSystem>(true)) {
+    if (system->Looping) return 1.f;
+    longest = std::max(longest, system->Duration + system->StartLifetime.Max);
+  }
+  return longest > 0.f ? longest : 1.f;
+}
+
+void Shake(Scene& scene, ImpulseType type) {
+  if (EffectsManager* effects = EffectsManager::Instance(scene)) effects->CameraShake(type);
+}
+
+}  // namespace
+
+void GlovePropertiesBehaviour::OnCreated() {
+  gloveLauncherBehaviour = GetComponent<GloveLauncherBehaviour>();
+}
+
+Ref<SceneObject> GlovePropertiesBehaviour::MakeEffect(const ObjectTemplate* effect) {
+  if (!effect) return nullptr;
+  // In the world's frame, following the glove without being its child (a child would vanish
+  // with the glove's hand slot and move with its spin).
+  SceneObject& instance = GetScene().Instantiate(*effect);
+  auto& anchor = instance.AddComponent<AnchorToObjectBehaviour>();
+  anchor.SetTarget(&Component::GetTransform());
+  StopEffect(&instance);
+  return Ref<SceneObject>(&instance);
+}
+
+void GlovePropertiesBehaviour::OnFirstFrame() {
+  const sj::GloveProperties* kind = GloveProperties.get();
+  if (!kind) return;
+  perfectLaunchParticles = MakeEffect(kind->PerfectLaunchParticles);
+  perfectTrailParticles = MakeEffect(kind->PerfectTrailParticles);
+  trailParticles = MakeEffect(kind->TrailParticles);
+  idleTrailParticles = MakeEffect(kind->IdleTrailParticles);
+  if (SceneObject* idle = idleTrailParticles.Get()) {
+    idle->GetComponent<AnchorToObjectBehaviour>()->UpdatePosition();
+    PlayEffect(idle);
+  }
+}
+
+void GlovePropertiesBehaviour::OnEnabled() {
+  GloveLauncherBehaviour* launcher = gloveLauncherBehaviour;
+  if (!launcher) return;
+  shotToken = launcher->OnGloveShot.Subscribe([this] { HandleShot(); });
+  returnedToken = launcher->OnGloveReturned.Subscribe([this] { HandleReturned(); });
+  startReturningToken =
+      launcher->OnGloveStartReturning.Subscribe([this] { HandleStartReturning(); });
+}
+
+void GlovePropertiesBehaviour::OnDisabled() {
+  GloveLauncherBehaviour* launcher = gloveLauncherBehaviour;
+  if (!launcher) return;
+  launcher->OnGloveShot.Unsubscribe(shotToken);
+  launcher->OnGloveReturned.Unsubscribe(returnedToken);
+  launcher->OnGloveStartReturning.Unsubscribe(startReturningToken);
+}
+
+void GlovePropertiesBehaviour::HandleShot() {
+  const sj::GloveProperties fallback;
+  const sj::GloveProperties& kind = GloveProperties ? *GloveProperties : fallback;
+  const float share = GetRandom().Range(kind.MinDamagePercantage, kind.MaxDamagePercantage);
+  // Gloves deal whole numbers.
+  damage = static_cast<float>(static_cast<long long>(share * baseDamage));
+  hasPlayedHitParticles = false;
+  timeLaunched = GetTime().Now();
+  StopEffect(idleTrailParticles.Get());
+  if (!trailParticles) return;
+  PlayEffect(NextShotIsPerfect ? perfectTrailParticles.Get() : trailParticles.Get());
+}
+
+void GlovePropertiesBehaviour::HandleStartReturning() {
+  StopEffect(trailParticles.Get());
+  StopEffect(perfectTrailParticles.Get());
+}
+
+void GlovePropertiesBehaviour::HandleReturned() { PlayEffect(idleTrailParticles.Get()); }
+
+void GlovePropertiesBehaviour::PlayPerfectLaunchParticles() {
+  if (SceneObject* effect = perfectLaunchParticles.Get()) {
+    effect->GetComponent<AnchorToObjectBehaviour>()->UpdatePosition();
+    PlayEffect(effect);
+  }
+}
+
+float GlovePropertiesBehaviour::GetDamage(float /*maxHealth*/) {
+  const float result = damage;
+  damage = 0.f;
+  return result;
+}
+
+glm::vec3 GlovePropertiesBehaviour::GetTravelDirection() const {
+  return gloveLauncherBehaviour ? gloveLauncherBehaviour->GetTravelDirection()
+                                : Component::GetTransform().Forward();
+}
+
+float GlovePropertiesBehaviour::GetTravelTime() const {
+  return static_cast<float>(GetTime().Now() - timeLaunched);
+}
+
+void GlovePropertiesBehaviour::OnContact(const ContactEvent& contact) {
+  if (contact.Phase != ContactPhase::Enter) return;
+  const sj::GloveProperties* kind = GloveProperties.get();
+  if (!kind || !kind->HitParticles || hasPlayedHitParticles) return;
+  if (!gloveLauncherBehaviour || !gloveLauncherBehaviour->IsMoving()) return;
+  Scene& scene = GetScene();
+  const LevelController* settings = LevelController::Instance(scene);
+  if (settings && settings->UseCameraFreeze) freezeFramesCounter = FREEZE_FRAMES;
+  if (settings && settings->UseCameraShake) Shake(scene, ImpulseType::Medium);
+
+  const glm::vec3 at =
+      contact.PointCount > 0 ? contact.Points[0].Point : Component::GetTransform().Position();
+  SceneObject& sparks = scene.Instantiate(*kind->HitParticles, at, glm::quat(1.f, 0.f, 0.f, 0.f));
+  sparks.GetTransform().SetLocalScale(glm::vec3(HIT_PARTICLES_SCALE));
+  PlayEffect(&sparks);
+  DelayedCall(scene, OneShotLifetime(sparks), [&scene, effect = Ref<SceneObject>(&sparks)] {
+    if (SceneObject* o = effect.Get()) scene.Destroy(*o);
+  });
+  hasPlayedHitParticles = true;
+}
+
+void GlovePropertiesBehaviour::OnFrame() {
+  if (freezeFramesCounter >= 2) {
+    GetTime().SetTimeScale(FREEZE_TIME_SCALE);
+    --freezeFramesCounter;
+    return;
+  }
+  if (freezeFramesCounter != 1) return;
+  GetTime().SetTimeScale(1.f);
+  freezeFramesCounter = 0;
+  Shake(GetScene(), ImpulseType::Light);
+}
+
+void GlovePropertiesBehaviour::OnDestroyed() {
+  // The effects live outside the glove; they go with it.
+  Scene& scene = GetScene();
+  for (Ref<SceneObject>* effect :
+       {&perfectTrailParticles, &perfectLaunchParticles, &trailParticles, &idleTrailParticles})
+    if (SceneObject* o = effect->Get()) scene.Destroy(*o);
+}
+
+}  // namespace sj

@@ -1,0 +1,77 @@
+// GlovePropertiesBehaviour: a glove's damage and effects. At every throw it rolls the damage the
+// glove carries (a random share of the boxer's base damage) and hands it all to the first boxer
+// it strikes, as the glove's punch source; it plays the kind's trails, hit sparks, the short hit
+// freeze and the camera shakes. Sits beside the launcher on the glove's root.
+#pragma once
+
+#include <memory>
+
+#include "game/boxers/punch_source.h"
+#include "game/boxers/gloves/glove_properties.h"
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+#include "platform/core/ref.h"
+
+namespace sj {
+
+class GloveLauncherBehaviour;
+
+class GlovePropertiesBehaviour : public Component, public IPunchSource {
+ public:
+  static constexpr int FREEZE_FRAMES = 6;
+  static constexpr float FREEZE_TIME_SCALE = 0.01f;
+  static constexpr float HIT_PARTICLES_SCALE = 0.2f;
+
+  // The glove kind (set by the gloves controller).
+  std::shared_ptr<const sj::GloveProperties> GloveProperties;
+  bool NextShotIsPerfect = false;
+
+  // Set by the player controller from the economy, or by the enemy brain from the level.
+  float BaseDamage() const { return baseDamage; }
+  void SetBaseDamage(float value) { baseDamage = value; }
+  // The damage the glove still carries in this throw (0 once delivered).
+  float Damage() const { return damage; }
+  void ClearDamage() { damage = 0.f; }
+  // Frames left of a hit freeze.
+  int FreezeFramesLeft() const { return freezeFramesCounter; }
+
+  void PlayPerfectLaunchParticles();
+
+  // IPunchSource: the whole carried damage, once (the maximum health is not used).
+  float GetDamage(float maxHealth) override;
+  glm::vec3 GetTravelDirection() const override;
+  // Seconds since the last throw.
+  float GetTravelTime() const override;
+  Transform& GetTransform() const override { return Component::GetTransform(); }
+
+  void OnCreated() override;
+  void OnFirstFrame() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
+  void OnFrame() override;
+  void OnContact(const ContactEvent& contact) override;
+  void OnDestroyed() override;
+
+ private:
+  void HandleShot();
+  void HandleStartReturning();
+  void HandleReturned();
+  Ref<SceneObject> MakeEffect(const ObjectTemplate* effect);
+
+  GloveLauncherBehaviour* gloveLauncherBehaviour = nullptr;  // on this object
+  float damage = 20.f;
+  bool hasPlayedHitParticles = true;
+  Ref<SceneObject> perfectTrailParticles;
+  Ref<SceneObject> perfectLaunchParticles;
+  Ref<SceneObject> trailParticles;
+  Ref<SceneObject> idleTrailParticles;
+  double timeLaunched = 0.0;
+  float baseDamage = 1.f;
+  int freezeFramesCounter = 0;
+
+  EventToken shotToken = 0;
+  EventToken returnedToken = 0;
+  EventToken startReturningToken = 0;
+};
+
+}  // namespace sj

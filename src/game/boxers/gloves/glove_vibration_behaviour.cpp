@@ -1,0 +1,62 @@
+#include "game/boxers/gloves/glove_vibration_behaviour.h"
+
+#include "game/core/level_controller.h"
+#include "game/feedback/haptic_manager.h"
+#include "game/boxers/gloves/glove_launcher_behaviour.h"
+#include "platform/physics/physics.h"
+#include "platform/core/scene.h"
+
+namespace sj {
+namespace {
+
+void Vibrate(Scene& scene, HapticKind kind) {
+  if (HapticManager* haptics = HapticManager::Instance(scene)) haptics->Vibrate(kind);
+}
+
+}  // namespace
+
+void GloveVibrationBehaviour::OnCreated() {
+  gloveLauncher = GetComponent<GloveLauncherBehaviour>();
+}
+
+void GloveVibrationBehaviour::OnEnabled() {
+  if (!gloveLauncher) return;
+  shotToken = gloveLauncher->OnGloveShot.Subscribe([this] { HandleShot(); });
+  returnedToken = gloveLauncher->OnGloveReturned.Subscribe([this] { HandleReturned(); });
+}
+
+void GloveVibrationBehaviour::OnDisabled() {
+  if (!gloveLauncher) return;
+  gloveLauncher->OnGloveShot.Unsubscribe(shotToken);
+  gloveLauncher->OnGloveReturned.Unsubscribe(returnedToken);
+}
+
+bool GloveVibrationBehaviour::UseNewHaptic() const {
+  const LevelController* settings = LevelController::Instance(GetScene());
+  return settings && settings->UseNewHaptic;
+}
+
+void GloveVibrationBehaviour::HandleShot() {
+  isMoving = true;
+  Vibrate(GetScene(), UseNewHaptic() ? HapticKind::Selection : HapticKind::Success);
+}
+
+void GloveVibrationBehaviour::HandleReturned() {
+  isMoving = false;
+  if (!UseNewHaptic()) Vibrate(GetScene(), HapticKind::Success);
+}
+
+void GloveVibrationBehaviour::OnContact(const ContactEvent& contact) {
+  if (contact.Phase != ContactPhase::Enter || !isMoving) return;
+  Vibrate(GetScene(), HapticKind::HeavyImpact);
+}
+
+void GloveVibrationBehaviour::OnFrame() {
+  if (!isMoving || UseNewHaptic()) return;
+  const double now = GetTime().Now();
+  if (now - previousVibrationTime <= TICK_SECONDS) return;
+  Vibrate(GetScene(), HapticKind::Selection);
+  previousVibrationTime = now;
+}
+
+}  // namespace sj

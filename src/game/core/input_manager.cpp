@@ -1,0 +1,33 @@
+#include "game/core/input_manager.h"
+
+#include "platform/ui/panels.h"
+#include "platform/core/scene.h"
+
+namespace sj {
+
+InputPanel* InputManager::GetInputPanel() {
+  if (InputPanel* panel = inputPanel.Get()) return panel;
+  InputPanel* found = PanelRegistry::Of(GetScene()).Get<InputPanel>();
+  if (found) inputPanel = Ref<InputPanel>(found);
+  return found;
+}
+
+void InputManager::AddOwnListeners() {
+  if (startToken != 0) return;
+  startToken = SubscribeOnInputStart([this](glm::vec2) { hasInputStarted = true; });
+  endToken = SubscribeOnInputEnd([this](glm::vec2) { hasInputStarted = false; });
+}
+
+void InputManager::OnEnabled() { AddOwnListeners(); }
+
+void InputManager::OnFirstFrame() { AddOwnListeners(); }
+
+void InputManager::OnDisabled() {
+  if (!inputPanel) return;
+  UnsubscribeOnInputStart(startToken);
+  UnsubscribeOnInputEnd(endToken);
+  startToken = endToken = 0;
+  hasInputStarted = false;
+}
+
+}  // namespace sj

@@ -1,0 +1,20 @@
+#include "platform/devices/publisher_sdk.h"
+
+#include <sstream>
+
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+
+namespace sj {
+
+void PublisherSdk::ReportGameFinished(Scene& scene, bool levelComplete, int score,
+                                      std::string_view levelNumber,
+                                      const EventProperties& eventProperties) {
+  std::ostringstream line;
+  line << "game finished: completed=" << (levelComplete ? "true" : "false") << " score=" << score
+       << " level=" << levelNumber;
+  for (const auto& [key, value] : eventProperties) line << ' ' << key << '=' << value;
+  scene.GetLog().Info(line.str());
+}
+
+}  // namespace sj
