@@ -72,6 +72,26 @@ class SandboxTest : public ::testing::Test {
     for (int i = 0; i < maxFrames && !condition(); ++i) Frames(1);
     return condition();
   }
+  // Steers the joystick toward `point` until the player's feet are within `near` of it on the
+  // ground; false when they never get there. The walk follows the camera, which keeps turning to
+  // the target, so the finger is re-aimed every frame from the camera's current view.
+  bool WalkTo(const glm::vec3& point, float near = 0.3f, int maxFrames = 180) {
+    auto finger = [&] {
+      const glm::vec3 to = point - Feet(sandbox.Player);
+      const Transform& camera = sandbox.MainCamera->GetTransform();
+      const glm::vec3 forward = glm::normalize(glm::vec3(camera.Forward().x, 0.f, camera.Forward().z));
+      const glm::vec3 right{forward.z, 0.f, -forward.x};
+      return kFinger + glm::normalize(glm::vec2(glm::dot(to, right), glm::dot(to, forward))) * 60.f;
+    };
+    auto arrived = [&] {
+      const glm::vec3 feet = Feet(sandbox.Player);
+      return glm::distance(glm::vec2(feet.x, feet.z), glm::vec2(point.x, point.z)) < near;
+    };
+    Send(PointerPhase::Down, kFinger);
+    for (int i = 0; i < maxFrames && !arrived(); ++i) Send(PointerPhase::Move, finger());
+    Send(PointerPhase::Up, finger());
+    return arrived();
+  }
   glm::vec3 Feet(const BoxerParts& boxer) const {
     return boxer.Controller->GetTransform().Position();
   }
@@ -192,22 +212,48 @@ TEST_F(SandboxTest, DraggingTheJoystickWalksThePlayerAlongTheCameraView) {
   EXPECT_TRUE(lines.str().empty()) << "long touches only walk: " << lines.str();
 }
 
+TEST_F(SandboxTest, TargetsAreMeasuredFromWhereThePlayerHasWalked) {
+  // From the start Enemy 1 is nearest; walked up beside Enemy 2, the player must aim at it.
+  ASSERT_EQ(sandbox.PlayerController->TargetToHitTransform(), sandbox.Enemies[0].Ragdoll->Head);
+  const glm::vec3 enemy2 = Feet(sandbox.Enemies[1]);
+  ASSERT_TRUE(WalkTo({enemy2.x + 0.8f, 0.f, enemy2.z - 1.6f}, 0.4f));
+  Frames(10);
+  sandbox.PlayerController->SetupTarget();  // as the part does when the roster changes
+  EXPECT_EQ(sandbox.PlayerController->TargetToHitTransform(), sandbox.Enemies[1].Ragdoll->Head);
+  Flick(kFinger.x);
+  ASSERT_TRUE(FramesUntil([&] { return sandbox.Referee->HitsLanded() == 1; }, 60)) << lines.str();
+  EXPECT_NE(lines.str().find("on Enemy 2"), std::string::npos) << lines.str();
+}
+
+TEST_F(SandboxTest, WalkingIntoAnEnemyWithWornGlovesHurtsNobody) {
+  // A slow drag up the screen (90 px over a second) held for five seconds walks the player into
+  // Enemy 1 and keeps pushing: no flick, so no glove flies and nobody may be hurt.
+  float closest = glm::distance(Feet(sandbox.Player), Feet(sandbox.Enemies[0]));
+  auto watch = [&] {
+    closest = std::min(closest, glm::distance(Feet(sandbox.Player), Feet(sandbox.Enemies[0])));
+  };
+  Send(PointerPhase::Down, kFinger);
+  for (int i = 1; i <= 60; ++i) {
+    Send(PointerPhase::Move, kFinger + glm::vec2(0.f, 1.5f * i));
+    watch();
+  }
+  for (int i = 0; i < 5 * 60; ++i) {
+    Frames(1);
+    watch();
+  }
+  Send(PointerPhase::Up, kFinger + glm::vec2(0.f, 90.f));
+  Frames(30);
+  EXPECT_LT(closest, 1.2f) << "the walk reaches the enemy";
+  EXPECT_EQ(sandbox.PlayerController->NumberOfShotsMade, 0);
+  for (const BoxerParts& enemy : sandbox.Enemies)
+    EXPECT_EQ(enemy.Health->CurrentHealth(), enemy.Health->MaxHealth()) << enemy.Root->Name();
+  EXPECT_EQ(lines.str().find("hit:"), std::string::npos) << lines.str();
+}
+
 TEST_F(SandboxTest, ThePressureButtonSetsTheTrapOffAtTheEnemy) {
   const BoxerParts& enemy = sandbox.Enemies[0];
   // Walk onto the button at the left, a little ahead of the player's start.
-  const glm::vec3 button = sandbox.TrapButton->GetTransform().Position();
-  const glm::vec3 to = button - Feet(sandbox.Player);
-  const glm::vec2 direction = glm::normalize(glm::vec2(to.x, to.z));
-  Send(PointerPhase::Down, kFinger);
-  Send(PointerPhase::Move, kFinger + direction * 60.f);
-  const bool arrived = FramesUntil(
-      [&] {
-        const glm::vec3 feet = Feet(sandbox.Player);
-        return glm::distance(glm::vec2(feet.x, feet.z), glm::vec2(button.x, button.z)) < 0.3f;
-      },
-      120);
-  Send(PointerPhase::Up, kFinger + direction * 60.f);
-  ASSERT_TRUE(arrived);
+  ASSERT_TRUE(WalkTo(sandbox.TrapButton->GetTransform().Position(), 0.3f, 120));
   ASSERT_TRUE(FramesUntil([&] { return sandbox.Referee->HitsLanded() == 1; }, 60)) << lines.str();
   EXPECT_EQ(lines.str().rfind("hit: trap on Enemy 1 damage=30 health=70", 0), 0u) << lines.str();
   EXPECT_EQ(enemy.Health->CurrentHealth(), 70.f);

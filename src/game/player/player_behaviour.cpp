@@ -260,7 +260,7 @@ void PlayerBehaviour::StopMoving() {
 
 void PlayerBehaviour::SetupTarget() {
   LevelPartBehaviour* part = levelPartBehaviour.Get();
-  Transform* target = part ? part->GetClosestTarget(GetTransform().Position()) : nullptr;
+  Transform* target = part ? part->GetClosestTarget(BodyPosition()) : nullptr;
   TargetToHit = Ref<SceneObject>(ObjectOf(target));
   if (!target) return;
   AimCamera(*target);
@@ -309,6 +309,13 @@ Transform* PlayerBehaviour::TargetToHitTransform() const {
 }
 
 LevelPartBehaviour* PlayerBehaviour::LevelPart() const { return levelPartBehaviour.Get(); }
+
+glm::vec3 PlayerBehaviour::BodyPosition() const {
+  const ::sj::BoxerBehaviour* boxer = BoxerBehaviour.Get();
+  const RagdollBehaviour* ragdoll = boxer ? boxer->RagdollBehaviour.Get() : nullptr;
+  if (ragdoll && ragdoll->PelvisRigidbody) return ragdoll->PelvisRigidbody->Position();
+  return GetTransform().Position();
+}
 
 // --- Every frame ---------------------------------------------------------------------------------
 

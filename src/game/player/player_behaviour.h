@@ -96,6 +96,9 @@ class PlayerBehaviour : public Component {
 
   Transform* TargetToHitTransform() const;
   LevelPartBehaviour* LevelPart() const;
+  // Where the player's body really is (its ragdoll's pelvis, which walks and falls), the point
+  // targets are measured from; the component's own transform stays where the boxer was placed.
+  glm::vec3 BodyPosition() const;
   // The joystick the player listens to: the scene's first active one, found when created or at
   // the part's start. A scene may name another one.
   Joystick* GetJoystick() const;

@@ -31,7 +31,7 @@ void GloveTrapController::Punch() {
     KillTweens(root->GetTransform());
     // Yaw only: the block swings level toward the target.
     const PlayerBehaviour* player = part->Player.Get();
-    const glm::vec3 from = player ? player->GetTransform().Position() : part->GetTransform().Position();
+    const glm::vec3 from = player ? player->BodyPosition() : part->GetTransform().Position();
     if (const Transform* target = part->GetClosestTarget(from)) {
       const glm::vec3 to = target->Position() - root->GetTransform().Position();
       if (to.x != 0.f || to.z != 0.f) {

@@ -124,6 +124,12 @@ void GlovePropertiesBehaviour::PlayPerfectLaunchParticles() {
 }
 
 float GlovePropertiesBehaviour::GetDamage(float /*maxHealth*/) {
+  // Only a thrown glove strikes: a worn one pushed into a boxer hands over nothing and keeps what
+  // it carries (an undelivered throw is a miss). The blow that turns a glove back is asked for
+  // after the glove has heard the same contact, so a returning glove still counts here; its
+  // colliders are off for the rest of the way home.
+  const GloveLauncherBehaviour* launcher = gloveLauncherBehaviour;
+  if (!launcher || !launcher->IsMoving()) return 0.f;
   const float result = damage;
   damage = 0.f;
   return result;

@@ -37,7 +37,8 @@ class GlovePropertiesBehaviour : public Component, public IPunchSource {
 
   void PlayPerfectLaunchParticles();
 
-  // IPunchSource: the whole carried damage, once (the maximum health is not used).
+  // IPunchSource: the whole carried damage, once, and only while the glove flies out on a throw
+  // (the maximum health is not used).
   float GetDamage(float maxHealth) override;
   glm::vec3 GetTravelDirection() const override;
   // Seconds since the last throw.

@@ -185,6 +185,9 @@ TEST_F(GloveFlightTest, MissedThrowComesHomeByItselfStillCarryingItsDamage) {
   EXPECT_GT(farthest, 8.5f) << "the reach covers an enemy 8 units away";
   EXPECT_EQ(player.LeftHandSlot->CurrentProp(), player.Left().Prop.Get());
   EXPECT_FLOAT_EQ(player.Left().GetGlovePropertiesBehaviour()->Damage(), carried) << "a miss";
+  EXPECT_FLOAT_EQ(player.Left().GetGlovePropertiesBehaviour()->GetDamage(100.f), 0.f)
+      << "a worn glove hands out nothing, whatever it still carries";
+  EXPECT_FLOAT_EQ(player.Left().GetGlovePropertiesBehaviour()->Damage(), carried);
 
   Frames(30);
   EXPECT_EQ(events.shot, 1);
