@@ -13,6 +13,8 @@
 
 #include "content/boxer_templates.h"
 #include "game/boxers/boxer_behaviour.h"
+#include "game/boxers/gloves/glove_launcher_behaviour.h"
+#include "game/boxers/gloves/gloves_controller.h"
 #include "game/boxers/boxer_health_behaviour.h"
 #include "game/boxers/health_bar_behaviour.h"
 #include "game/boxers/movement_controller.h"
@@ -248,6 +250,32 @@ TEST_F(SandboxTest, WalkingIntoAnEnemyWithWornGlovesHurtsNobody) {
   for (const BoxerParts& enemy : sandbox.Enemies)
     EXPECT_EQ(enemy.Health->CurrentHealth(), enemy.Health->MaxHealth()) << enemy.Root->Name();
   EXPECT_EQ(lines.str().find("hit:"), std::string::npos) << lines.str();
+}
+
+TEST_F(SandboxTest, AGlovesSizeStaysTheSameOverManyThrowsAtEveryBoxerScale) {
+  // Enemy 1 is of normal size, the big enemy 1.8 times it; both throw their left glove at the
+  // player again and again, and the glove must come home as big as it left, worn and in flight.
+  for (const BoxerParts* boxer : {&sandbox.Enemies[0], &sandbox.Enemies[2]}) {
+    SCOPED_TRACE(boxer->Root->Name());
+    GlovesController* gloves = boxer->Boxer->GlovesController.Get();
+    ASSERT_NE(gloves, nullptr);
+    GloveLauncherBehaviour* glove = gloves->LeftGloveLauncher.Get();
+    ASSERT_NE(glove, nullptr);
+    const glm::vec3 worn = glove->GetTransform().LossyScale();
+    for (int throwIndex = 0; throwIndex < 4; ++throwIndex) {
+      SCOPED_TRACE(throwIndex);
+      ASSERT_TRUE(gloves->ShootLeftGlove(sandbox.Player.Ragdoll->Head, 0.f));
+      ASSERT_TRUE(FramesUntil([&] { return glove->IsMoving(); }, 60)) << "left the hand";
+      const glm::vec3 flying = glove->GetTransform().LossyScale();
+      EXPECT_NEAR(flying.x, worn.x, 1e-3f);
+      ASSERT_TRUE(FramesUntil([&] { return !glove->IsMoving(); }, 120)) << "came home";
+      Frames(30);
+      const glm::vec3 home = glove->GetTransform().LossyScale();
+      EXPECT_NEAR(home.x, worn.x, 1e-3f);
+      EXPECT_NEAR(home.y, worn.y, 1e-3f);
+      EXPECT_NEAR(home.z, worn.z, 1e-3f);
+    }
+  }
 }
 
 TEST_F(SandboxTest, ThePressureButtonSetsTheTrapOffAtTheEnemy) {

@@ -386,7 +386,10 @@ void PropSlot::Attach(Prop& prop) {
   // The prop's own body leaves the world; its colliders join the part's body.
   if (!prop.body) prop.body = prop.GetComponent<RigidBody>();
   if (prop.body) prop.body->SetEnabled(false);
-  prop.GetTransform().SetParent(&GetTransform(), false);
+  // The prop keeps its size in the world both ways: a release keeps the world placement (a glove
+  // flies as big as it was worn), so taking it up again must not lay the slot's scale on top of
+  // a scale that already holds it, or a big boxer's gloves would grow at every throw.
+  prop.GetTransform().SetParent(&GetTransform(), true);
   prop.GetTransform().SetLocalPositionAndRotation(prop.HeldPosition, prop.HeldRotation);
   if (auto* world = GetScene().GetModule<PhysicsWorld>()) world->RefreshHierarchy(prop.Object());
   prop.holder = this;
