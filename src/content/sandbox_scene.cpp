@@ -183,9 +183,27 @@ void SandboxReferee::FaceThePlayer() {
     if (enemy.Movement) enemy.Movement->SetTarget(head);
 }
 
+void SandboxReferee::RevivePlayer() {
+  PlayerBehaviour* player = Player.Get();
+  const BoxerBehaviour* boxer = player ? player->BoxerBehaviour.Get() : nullptr;
+  const BoxerHealthBehaviour* health = boxer ? boxer->BoxerHealthBehaviour.Get() : nullptr;
+  if (!health || !health->HasDied()) return;
+  const double now = GetTime().Now();
+  if (playerDeathTime < 0.0) {
+    playerDeathTime = now;
+    Out() << "sandbox: the player is down" << std::endl;
+    return;
+  }
+  if (now - playerDeathTime < REVIVE_DELAY) return;
+  player->Revive();
+  playerDeathTime = -1.0;
+  Out() << "sandbox: revived the player" << std::endl;
+}
+
 void SandboxReferee::OnFrame() {
   ReportHits();
   ReviveFallen();
+  RevivePlayer();
   FaceThePlayer();
 }
 

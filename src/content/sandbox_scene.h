@@ -28,7 +28,8 @@ class Scene;
 
 // Keeps the sandbox's enemies standing as targets: they face the player, a fallen one leaves the
 // part's aim points and is stood up again after a pause, and every blow of the player's gloves or
-// of the trap prints one line ("hit: left hook on Enemy 1 damage=16 health=84").
+// of the trap prints one line ("hit: left hook on Enemy 1 damage=16 health=84"). A player who
+// falls off the arena is stood up again after the same pause, so the sandbox never ends.
 class SandboxReferee : public Component {
  public:
   static constexpr float REVIVE_DELAY = 2.5f;
@@ -63,6 +64,7 @@ class SandboxReferee : public Component {
   void ReportHits();
   void ReviveFallen();
   void FaceThePlayer();
+  void RevivePlayer();
   const char* DeliveredBy(float& damage);
   std::ostream& Out() const;
 
@@ -70,6 +72,7 @@ class SandboxReferee : public Component {
   std::vector<WatchedEnemy> enemies;
   float trapCarried = 0.f;
   int hitsLanded = 0;
+  double playerDeathTime = -1.0;  // negative while the player lives
   std::ostream* output = nullptr;
 };
 

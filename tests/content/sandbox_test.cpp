@@ -278,6 +278,21 @@ TEST_F(SandboxTest, AGlovesSizeStaysTheSameOverManyThrowsAtEveryBoxerScale) {
   }
 }
 
+TEST_F(SandboxTest, APlayerWhoFallsOffTheArenaIsStoodUpAgainOnIt) {
+  const glm::vec3 start = Feet(sandbox.Player);
+  BoxerHealthBehaviour& health = *sandbox.Player.Health;
+  sandbox.Player.Controller->GetTransform().SetPosition({-6.f, 0.5f, start.z});  // over the side
+  ASSERT_TRUE(FramesUntil([&] { return health.HasDied(); }, 300)) << "the fall kills";
+  EXPECT_NE(lines.str().find("sandbox: the player is down"), std::string::npos) << lines.str();
+  ASSERT_TRUE(FramesUntil([&] { return !health.HasDied(); },
+                          static_cast<int>(SandboxReferee::REVIVE_DELAY * 60.f) + 30));
+  EXPECT_NE(lines.str().find("sandbox: revived the player"), std::string::npos) << lines.str();
+  Frames(120);
+  EXPECT_FALSE(health.HasDied()) << "stood up on solid ground, not at the edge";
+  EXPECT_TRUE(sandbox.Player.Controller->IsGrounded());
+  EXPECT_LT(glm::distance(Feet(sandbox.Player), start), 0.5f) << "back where it last stood";
+}
+
 TEST_F(SandboxTest, ThePressureButtonSetsTheTrapOffAtTheEnemy) {
   const BoxerParts& enemy = sandbox.Enemies[0];
   // Walk onto the button at the left, a little ahead of the player's start.

@@ -41,7 +41,7 @@ void BoxerHealthBehaviour::OnCreated() {
   Initialize();
 }
 
-void BoxerHealthBehaviour::OnFirstFrame() { RecordStartingPosition(); }
+void BoxerHealthBehaviour::OnFirstFrame() { RecordStartingPosition(true); }
 
 void BoxerHealthBehaviour::OnEnabled() { Subscribe(); }
 
@@ -60,8 +60,8 @@ void BoxerHealthBehaviour::Subscribe() {
   }
   if (LevelManager* levels = LevelManager::Instance(GetScene())) {
     levelSource = levels;
-    levelStartToken = levels->OnLevelStart.Subscribe([this] { RecordStartingPosition(); });
-    levelResumeToken = levels->OnLevelResume.Subscribe([this] { RecordStartingPosition(); });
+    levelStartToken = levels->OnLevelStart.Subscribe([this] { RecordStartingPosition(true); });
+    levelResumeToken = levels->OnLevelResume.Subscribe([this] { RecordStartingPosition(true); });
   }
 }
 
@@ -86,10 +86,15 @@ MovementController* BoxerHealthBehaviour::Controller() const {
   return ragdoll ? ragdoll->MovementController.Get() : nullptr;
 }
 
-void BoxerHealthBehaviour::RecordStartingPosition() {
-  if (const MovementController* controller = Controller())
-    startingPosition = controller->GetTransform().Position();
+void BoxerHealthBehaviour::RecordStartingPosition(bool placedByLevel) {
   previousResetStartingPositionTime = GetTime().Now();
+  const MovementController* controller = Controller();
+  if (!controller) return;
+  // A revived boxer stands here: the trailing record takes only solid ground well inside the
+  // arena, never a spot at the edge it is about to fall from (the one before is kept then). Where
+  // the level placed it (its first frame, a level start or resume) is always good.
+  if (!placedByLevel && !controller->StandsWellInside(SAFE_REVIVAL_MARGIN)) return;
+  startingPosition = controller->GetTransform().Position();
 }
 
 // --- Health ----------------------------------------------------------------------------------
@@ -141,7 +146,8 @@ void BoxerHealthBehaviour::HandleFall() { UpdateHealth(-currentHealth); }
 void BoxerHealthBehaviour::OnFrame() {
   if (currentHealth == 0.f) return;
   const double now = GetTime().Now();
-  if (now - previousResetStartingPositionTime > STARTING_POSITION_PERIOD) RecordStartingPosition();
+  if (now - previousResetStartingPositionTime > STARTING_POSITION_PERIOD)
+    RecordStartingPosition(false);
   const ::sj::RagdollBehaviour* ragdoll = RagdollBehaviour.Get();
   const Transform* body = ragdoll ? ragdoll->TransformToMove() : nullptr;
   if (body && body->Position().y < FALL_DEATH_HEIGHT) UpdateHealth(-currentHealth);

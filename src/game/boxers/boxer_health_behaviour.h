@@ -1,7 +1,7 @@
 // BoxerHealthBehaviour: a boxer's health and the only way it is hurt: every contact of one of its
 // ragdoll's body parts is examined, and a punch source among the touched collider's ancestry
 // hands over its damage once; the boxer loses it, is knocked back, plays its hit reaction and
-// shows the number. Below 1 it dies once; Revive brings it back where it last stood. Player,
+// shows the number. Below 1 it dies once; Revive brings it back where it last stood safely. Player,
 // enemies, gloves, cameras and the arena part read and drive it.
 #pragma once
 
@@ -39,7 +39,8 @@ struct BodyPartCollision;
 //   Healing never revives; only Revive() does, and it gives the balance behaviour back the
 //   layers it heard before the death.
 // - The revive point follows the living boxer, refreshed at most every 0.5 s of game time and
-//   at every level start and resume.
+//   at every level start and resume, but only where it stands on its feet with floor all around
+//   (SAFE_REVIVAL_MARGIN); at an edge the last safe point is kept.
 class BoxerHealthBehaviour : public Component {
  public:
   static constexpr ParameterId ReceiveHit{"ReceiveHit"};
@@ -48,6 +49,8 @@ class BoxerHealthBehaviour : public Component {
   static constexpr float DEATH_HEALTH = 1.f;        // below it the boxer dies
   static constexpr float FALL_DEATH_HEIGHT = -3.f;  // the animated root below it: out of the world
   static constexpr float STARTING_POSITION_PERIOD = 0.5f;
+  // Floor needed all around a spot, in metres, for a revival to stand a boxer there.
+  static constexpr float SAFE_REVIVAL_MARGIN = 1.f;
   static constexpr float HIT_REACTION_SECONDS = 0.05f;
 
   Event<> OnDied;
@@ -100,7 +103,7 @@ class BoxerHealthBehaviour : public Component {
  private:
   void HandleBodyPartCollision(const BodyPartCollision& collision);
   void HandleFall();
-  void RecordStartingPosition();
+  void RecordStartingPosition(bool placedByLevel);
   void ShowDamage(float damage);
   void Die();
   Routine ReceiveHitAnimation(IPunchSource& source);

@@ -1,6 +1,9 @@
 #include "game/boxers/movement_controller.h"
 
+#include <cmath>
+
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 
 #include "platform/physics/physics.h"
 #include "platform/core/scene.h"
@@ -99,6 +102,18 @@ bool MovementController::HasFloorAt(const glm::vec3& point) const {
       ->Raycast(point + glm::vec3(0.f, kProbeRise, 0.f), glm::vec3(0.f, -1.f, 0.f), kProbeLength,
                 GroundLayerMask)
       .has_value();
+}
+
+bool MovementController::StandsWellInside(float margin) const {
+  if (!isGrounded || hasFallen || isBeingPushed || isBeingKnockedBack) return false;
+  const glm::vec3 at = thisTransform->Position();
+  if (!HasFloorAt(at)) return false;
+  constexpr int kDirections = 8;
+  for (int i = 0; i < kDirections; ++i) {
+    const float angle = glm::two_pi<float>() * static_cast<float>(i) / kDirections;
+    if (!HasFloorAt(at + margin * glm::vec3(std::cos(angle), 0.f, std::sin(angle)))) return false;
+  }
+  return true;
 }
 
 bool MovementController::HasFloorAhead(const glm::vec3& velocity, float distance) const {

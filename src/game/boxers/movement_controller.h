@@ -75,6 +75,9 @@ class MovementController : public CharacterControllerBase {
   bool IsGrounded() const override { return isGrounded; }
   bool IsBeingPushed() const { return isBeingPushed; }
   bool IsBeingKnockedBack() const { return isBeingKnockedBack; }
+  // Standing on the floor, on its own feet, with floor all around it within `margin`: a place
+  // safe to stand a boxer up again.
+  bool StandsWellInside(float margin) const;
   // The speed the running (or last) push has now.
   float PushSpeed() const { return pushSpeed; }
   // The velocity handed to the mover in the last physics step.

@@ -278,6 +278,31 @@ TEST_F(BoxerHealthTest, ReviveStandsTheBoxerAtItsLastStartingPointAtFullHealth) 
   EXPECT_TRUE(boxer.Health->IsDead());
 }
 
+TEST_F(BoxerHealthTest, TheRevivePointIsNeverTakenAtTheEdge) {
+  // Standing well inside, the point follows the boxer; parked at the floor's very edge (where a
+  // knock-back left it), the point stays where it last stood safely, so a revival does not put
+  // it back where it falls again.
+  Transform& body = boxer.Controller->GetTransform();
+  body.SetPosition({2.f, 0.f, 1.f});
+  Frames(40);
+  const glm::vec3 safe = boxer.Health->StartingPosition();
+  EXPECT_NEAR(glm::distance(safe, glm::vec3(2.f, 0.f, 1.f)), 0.f, 0.05f);
+  const float edge = kFloorHalfSize - 0.2f;
+  for (int i = 0; i < 60; ++i) {
+    body.SetPosition({edge, 0.f, 1.f});
+    Frame();
+  }
+  EXPECT_EQ(boxer.Health->StartingPosition(), safe);
+
+  boxer.Health->SetMaxHealth(10.f);
+  Touch(boxer, Glove(10.f), 0.f);
+  ASSERT_TRUE(boxer.Health->IsDead());
+  boxer.Health->Revive();
+  Frames(120);
+  EXPECT_FALSE(boxer.Health->HasDied()) << "the revived boxer stands on solid ground";
+  EXPECT_TRUE(boxer.Controller->IsGrounded());
+}
+
 TEST_F(BoxerHealthTest, TheLevelStartRecordsTheRevivePointAtOnce) {
   TestBoxer late = [&] {
     scene.CreateObject("Level Manager").AddComponent<LevelManager>();
