@@ -68,6 +68,21 @@ void BM_PrefsGetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefsGetInt)->Unit(benchmark::kMicrosecond);
 
+// Opening a store of 1,000 keys as the game does at start, its full integrity check included.
+void BM_PrefsOpen(benchmark::State& state) {
+  std::string pattern = (fs::temp_directory_path() / "springjab-bench-prefs-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) state.SkipWithError("no scratch directory");
+  sj::Log log;
+  log.SetStderr(false);
+  {
+    auto store = sj::PreferenceStore::Open(pattern, log);
+    for (int i = 0; i < 1000; ++i) store->SetString("Skin " + std::to_string(i), std::string(100, 'x'));
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(sj::PreferenceStore::Open(pattern, log));
+  fs::remove_all(pattern);
+}
+BENCHMARK(BM_PrefsOpen)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -37,9 +37,13 @@ Routine LevelLoopBot::PlayLevel() {
 }
 
 void LevelLoopBot::OnQuit() {
-  const int level = levels ? levels->Level() : 0;
-  std::printf("summary: autoplay won %d level%s, stored level %d\n", levelsWon,
-              levelsWon == 1 ? "" : "s", level);
+  // The stored level is read back from the store, so a run whose saving failed says what the
+  // next run will really find.
+  const int stored = levels ? levels->StoredLevel() : 0;
+  const bool saved = !levels || levels->IsLevelSaved();
+  std::printf("summary: autoplay won %d level%s, stored level %d%s\n", levelsWon,
+              levelsWon == 1 ? "" : "s", stored,
+              saved ? "" : " (saving failed: later levels were not stored, see the log)");
   std::fflush(stdout);
 }
 

@@ -43,6 +43,29 @@ TEST(LevelLoopAppTest, StoredLevelCarriesToTheNextRun) {
   std::system(("rm -rf " + dir).c_str());
 }
 
+TEST(LevelLoopAppTest, WhenSavingFailsTheSummarySaysWhatTheStoreHolds) {
+  const std::string dir = test::MakeTempDir();
+  ASSERT_FALSE(dir.empty());
+  const std::string common = " --headless --scene game --data-dir " + dir;
+  RunGame(common + " --frames 5");  // the store exists, at level 1
+  // A file-size limit just past the fresh store: the bot wins level after level, but the store
+  // soon cannot grow. The game ignores the limit's signal, as a full disk sends none.
+  std::string output;
+  test::RunCommand("sh -c \"trap '' XFSZ; ulimit -f 64; exec " + std::string(SPRINGJAB_BINARY) +
+                       common + " --autoplay --frames 3000\"",
+                   output);
+  const auto at = output.find("stored level ");
+  ASSERT_NE(at, std::string::npos) << output;
+  const int summarised = std::stoi(output.substr(at + 13));
+  EXPECT_NE(output.find("saving failed"), std::string::npos) << output;
+  EXPECT_NE(output.find("flushing"), std::string::npos) << "the failure is logged: " << output;
+
+  const std::string next = RunGame(common + " --frames 5");
+  EXPECT_NE(next.find("OnLevelInit level=" + std::to_string(summarised) + "\n"), std::string::npos)
+      << "the next run starts where the summary said: " << output << "\n---\n" << next;
+  std::system(("rm -rf " + dir).c_str());
+}
+
 TEST(LevelLoopAppTest, BadFlagsAreClearErrors) {
   int status = 0;
   std::string out = RunGame("--frames many", &status);

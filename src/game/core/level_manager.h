@@ -68,6 +68,9 @@ class LevelManager : public SingletonComponent<LevelManager> {
   void UpdateProgress(float progress) { SetProgress(progress); }
 
   int Level() const { return tracker.Level(); }
+  // What the store holds (see LevelTracker::StoredLevel) and whether the last level was saved.
+  int StoredLevel() const { return tracker.StoredLevel(); }
+  bool IsLevelSaved() const { return tracker.IsSaved(); }
   void SetLevel(int level) { tracker.SetLevel(level); }
   float Progress() const { return tracker.Progress(); }
   void SetProgress(float progress) { tracker.SetProgress(progress); }

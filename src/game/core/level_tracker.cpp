@@ -25,9 +25,13 @@ void LevelTracker::SetLevel(int value) {
   level = value;
   if (store) {
     store->SetInt(LEVEL_KEY, value);
-    store->Flush();
+    saved = store->Flush();
   }
   OnLevelChange.Raise();
+}
+
+int LevelTracker::StoredLevel() const {
+  return store ? store->GetInt(LEVEL_KEY, DEFAULT_LEVEL) : level;
 }
 
 void LevelTracker::SetProgress(float value) {

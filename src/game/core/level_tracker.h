@@ -21,6 +21,11 @@ class LevelTracker {
   void Initialize(PreferenceStore& store, Log& log);
 
   int Level() const { return level; }
+  // What the store holds for the level now (Level() when there is no store): the two differ
+  // when saving failed (a full disk), and a summary should say what the next run will find.
+  int StoredLevel() const;
+  // False when the last level could not be saved.
+  bool IsSaved() const { return saved; }
   // Numbers below 1 are ignored: no change, nothing stored, no event. Any other number is taken,
   // stored at once (a level reached is never lost to a killed process) and announced, even when
   // it equals the current one.
@@ -37,6 +42,7 @@ class LevelTracker {
   PreferenceStore* store = nullptr;
   int level = DEFAULT_LEVEL;
   float progress = 0;
+  bool saved = true;
 };
 
 }  // namespace sj

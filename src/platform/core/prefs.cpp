@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -98,6 +99,13 @@ int QueryOne(sqlite3* db, const char* sql, Read&& read) {
   return code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
+std::string LiteralPath(const fs::path& file) {
+  std::error_code error;
+  const fs::path absolute = fs::absolute(file, error);
+  if (!error) return absolute.string();
+  return file.is_absolute() ? file.string() : (fs::path(".") / file).string();
+}
+
 std::string Timestamp() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -140,12 +148,14 @@ struct PreferenceStore::Impl {
   Statement removeAll;
   // A failing disk fails every call; one line per streak keeps the log readable.
   bool failing = false;
+  std::set<std::string> reportedKeys;  // keys whose unreadable value was already said
 
   std::optional<OpenError> OpenFile(const fs::path& file) {
     sqlite3* raw = nullptr;
-    // No URI flag: the path is taken literally, whatever characters it holds.
-    const int code =
-        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // SQLite may be built to read names that start with "file:" as URIs whatever the flags say;
+    // an absolute path never starts so, and a path is then always taken as a path.
+    const int code = sqlite3_open_v2(LiteralPath(file).c_str(), &raw,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db.reset(raw);
     if (code != SQLITE_OK) return ErrorFrom(raw, code, "opening");
     path = file.string();
@@ -178,7 +188,9 @@ struct PreferenceStore::Impl {
 
   std::optional<OpenError> CheckIntegrity() {
     std::string verdict;
-    const int code = QueryOne(db.get(), "PRAGMA quick_check(1)", [&](sqlite3_stmt* row) {
+    // The full check, not the quick one: opening a store of 1,000 keys takes about 0.5 ms with it
+    // (bench_prefs, BM_PrefsOpen), against 0.4 ms.
+    const int code = QueryOne(db.get(), "PRAGMA integrity_check(1)", [&](sqlite3_stmt* row) {
       if (auto* text = sqlite3_column_text(row, 0)) verdict = reinterpret_cast<const char*>(text);
     });
     if (code != SQLITE_OK) return ErrorFrom(db.get(), code, "checking integrity");
@@ -283,7 +295,10 @@ struct PreferenceStore::Impl {
     Write(statement, "writing", &key);
   }
 
-  // Hands the stored value to read when the key holds one of that kind; false otherwise.
+  // Hands the stored value to read when the key holds one of that kind; false otherwise. A key
+  // that holds something else (another type, a value a hand or a fault put there) is said once
+  // per key, and the caller's default stands. read answers what is wrong with the value, or
+  // nothing when it took it.
   template <class Read>
   bool Get(const std::string& key, Kind kind, Read&& read) {
     if (!Ready()) return false;
@@ -295,23 +310,46 @@ struct PreferenceStore::Impl {
       if (code != SQLITE_DONE) ReportFailure("reading", &key);
       return false;
     }
-    if (sqlite3_column_int(statement, 0) != static_cast<int>(kind)) return false;
-    read(statement, 1);
+    const int stored = sqlite3_column_int(statement, 0);
+    if (stored != static_cast<int>(kind)) {
+      ReportUnreadable(key, Concat("holds ", KindName(stored), ", not ", KindName(static_cast<int>(kind))));
+      return false;
+    }
+    if (std::optional<std::string> wrong = read(statement, 1)) {
+      ReportUnreadable(key, *wrong);
+      return false;
+    }
     return true;
   }
 
-  void Flush() {
-    if (!Ready() || sqlite3_get_autocommit(db.get())) return;
+  static const char* KindName(int kind) {
+    switch (kind) {
+      case static_cast<int>(Kind::Int): return "a whole number";
+      case static_cast<int>(Kind::Float): return "a number";
+      case static_cast<int>(Kind::Text): return "a text";
+      default: return "a value of no known kind";
+    }
+  }
+
+  void ReportUnreadable(const std::string& key, std::string_view what) {
+    if (!reportedKeys.insert(key).second) return;
+    log.Warning(Concat("Preferences: \"", key, "\" in ", Where(), " ", what,
+                       "; the game uses its default for it"));
+  }
+
+  bool Flush() {
+    if (!Ready() || sqlite3_get_autocommit(db.get())) return true;
     ResetOnExit reset(commit.get());
     if (sqlite3_step(commit.get()) == SQLITE_DONE) {
       failing = false;
-      return;
+      return true;
     }
     const bool kept = !sqlite3_get_autocommit(db.get());
     failing = false;  // a lost flush is always worth a line
     ReportFailure(kept ? "flushing (changes kept for the next flush)"
                        : "flushing (unsaved changes were lost)",
                   nullptr);
+    return false;
   }
 };
 
@@ -406,17 +444,30 @@ void PreferenceStore::SetString(const std::string& key, const std::string& value
 
 int PreferenceStore::GetInt(const std::string& key, int defaultValue) const {
   int result = defaultValue;
-  impl->Get(key, Kind::Int, [&](sqlite3_stmt* s, int i) { result = sqlite3_column_int(s, i); });
+  impl->Get(key, Kind::Int, [&](sqlite3_stmt* s, int i) -> std::optional<std::string> {
+    // Never by truncation: a text or a number beyond the 32-bit range is no stored int.
+    if (sqlite3_column_type(s, i) != SQLITE_INTEGER) return "holds no whole number";
+    const sqlite3_int64 value = sqlite3_column_int64(s, i);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+      return Concat("holds ", value, ", beyond the range of a whole number");
+    result = static_cast<int>(value);
+    return std::nullopt;
+  });
   return result;
 }
 
 float PreferenceStore::GetFloat(const std::string& key, float defaultValue) const {
   float result = defaultValue;
-  impl->Get(key, Kind::Float, [&](sqlite3_stmt* s, int i) {
+  impl->Get(key, Kind::Float, [&](sqlite3_stmt* s, int i) -> std::optional<std::string> {
+    const int type = sqlite3_column_type(s, i);
     // SQLite keeps NaN as NULL.
-    result = sqlite3_column_type(s, i) == SQLITE_NULL
-                 ? std::numeric_limits<float>::quiet_NaN()
-                 : static_cast<float>(sqlite3_column_double(s, i));
+    if (type == SQLITE_NULL) {
+      result = std::numeric_limits<float>::quiet_NaN();
+      return std::nullopt;
+    }
+    if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return "holds no number";
+    result = static_cast<float>(sqlite3_column_double(s, i));
+    return std::nullopt;
   });
   return result;
 }
@@ -424,9 +475,11 @@ float PreferenceStore::GetFloat(const std::string& key, float defaultValue) cons
 std::string PreferenceStore::GetString(const std::string& key,
                                        const std::string& defaultValue) const {
   std::string result = defaultValue;
-  impl->Get(key, Kind::Text, [&](sqlite3_stmt* s, int i) {
+  impl->Get(key, Kind::Text, [&](sqlite3_stmt* s, int i) -> std::optional<std::string> {
+    if (sqlite3_column_type(s, i) != SQLITE_TEXT) return "holds no text";
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
     result.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, i)));
+    return std::nullopt;
   });
   return result;
 }
@@ -449,7 +502,11 @@ void PreferenceStore::DeleteAll() {
   impl->Write(impl->removeAll.get(), "deleting every key", nullptr);
 }
 
-void PreferenceStore::Flush() { impl->Flush(); }
+bool PreferenceStore::Flush() { return impl->Flush(); }
+
+bool PreferenceStore::HasUnsavedChanges() const {
+  return impl->Ready() && !sqlite3_get_autocommit(impl->db.get());
+}
 
 const std::string& PreferenceStore::FilePath() const { return impl->path; }
 

@@ -12,7 +12,9 @@ namespace sj {
 
 // Rules of the store:
 // - Each key holds one value of one type (int, float or text). Setting a key replaces its value
-//   and its type; reading it as another type gives the default.
+//   and its type; reading it as another type gives the default, and so does a value that is not
+//   of its type (a hand-edited file: a text in an int, a number beyond 32 bits); both are
+//   logged once per key naming it, and no number is ever read by truncating it.
 // - Writes stay in an open transaction until Flush() (or the destructor) commits them, so a
 //   stream of writes is cheap. Reads see every write of this store at once, flushed or not.
 //   Once Flush() returns, the values survive the process being killed.
@@ -53,8 +55,11 @@ class PreferenceStore {
   void DeleteKey(const std::string& key);
   void DeleteAll();
 
-  // Commits every write so far to the file. Cheap when nothing changed.
-  void Flush();
+  // Commits every write so far to the file. Cheap when nothing changed. False when the commit
+  // failed (a full disk, a file-size limit; logged once): the file then holds what the last
+  // successful flush left, and HasUnsavedChanges() tells whether the writes wait for a retry.
+  bool Flush();
+  bool HasUnsavedChanges() const;
 
   // Path of the file in use; empty when the store lives in memory.
   const std::string& FilePath() const;

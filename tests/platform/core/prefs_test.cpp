@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -242,6 +244,118 @@ TEST_P(PrefsDamageTest, DamagedFileIsMovedAsideAndPlayGoesOnFromDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(Prefs, PrefsDamageTest, testing::ValuesIn(damages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Rows as a hand-edited or damaged file may hold them, written past the store's own checks.
+struct HandEdit {
+  const char* name;
+  const char* row;     // kind and value, as SQL
+  const char* reader;  // "int", "float" or "text"
+};
+
+const HandEdit handEdits[] = {
+    {"TextInAnInt", "0, 'level nine'", "int"},
+    {"BeyondThirtyTwoBits", "0, 4294967303", "int"},
+    {"FractionInAnInt", "0, 7.5", "int"},
+    {"TextReadAsAnInt", "2, '7'", "int"},
+    {"TextInAFloat", "1, 'fast'", "float"},
+    {"NumberInAText", "2, 12", "text"},
+};
+
+class PrefsHandEditTest : public PrefsTest, public testing::WithParamInterface<HandEdit> {
+ protected:
+  void WriteLevelRow(const std::string& row) {
+    Open()->SetInt("Level", 4);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+    const std::string sql = "PRAGMA ignore_check_constraints=ON; "
+                            "INSERT OR REPLACE INTO preferences VALUES('Level', " + row + ");";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+};
+
+TEST_F(PrefsHandEditTest, ARowThatBreaksTheTablesRulesIsCaughtAtOpenAndMovedAside) {
+  WriteLevelRow("7, 3");  // a kind no write makes: the table's own check fails
+  LogCapture capture(log);
+  auto store = Open();
+  EXPECT_TRUE(capture.Contains("error: Preferences: " + File().string() + " is damaged"))
+      << testing::PrintToString(capture.Lines());
+  EXPECT_EQ(MovedAsideFiles().size(), 1u);
+  EXPECT_EQ(store->GetInt("Level", 1), 1);
+}
+
+TEST_P(PrefsHandEditTest, AValueNotOfItsTypeGivesTheDefaultWithALineNamingTheKey) {
+  WriteLevelRow(GetParam().row);
+
+  LogCapture capture(log);
+  auto store = Open();
+  const std::string reader = GetParam().reader;
+  for (int twice = 0; twice < 2; ++twice) {
+    if (reader == "int") {
+      EXPECT_EQ(store->GetInt("Level", 1), 1);
+    } else if (reader == "float") {
+      EXPECT_EQ(store->GetFloat("Level", 2.5f), 2.5f);
+    } else {
+      EXPECT_EQ(store->GetString("Level", "none"), "none");
+    }
+  }
+  int lines = 0;
+  for (const std::string& line : capture.Lines())
+    lines += line.find("\"Level\"") != std::string::npos && line.find(File().string()) != std::string::npos;
+  EXPECT_EQ(lines, 1) << "said once, naming the key and the file: "
+                      << testing::PrintToString(capture.Lines());
+}
+
+INSTANTIATE_TEST_SUITE_P(Prefs, PrefsHandEditTest, testing::ValuesIn(handEdits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsTest, ADirectoryNamedLikeAUriIsStillADirectory) {
+  // "file:data" is a path like any other: the store goes inside it, not into ./data.
+  const fs::path before = fs::current_path();
+  fs::current_path(directory);
+  {
+    auto store = PreferenceStore::Open("file:data", log);
+    store->SetInt("Level", 5);
+    EXPECT_TRUE(store->Flush());
+  }
+  const bool inside = fs::exists(directory / "file:data" / PreferenceStore::FileName);
+  const bool strayed = fs::exists(directory / "data");
+  const int reread = PreferenceStore::Open("file:data", log)->GetInt("Level");
+  fs::current_path(before);
+  EXPECT_TRUE(inside);
+  EXPECT_FALSE(strayed);
+  EXPECT_EQ(reread, 5);
+}
+
+TEST_F(PrefsTest, AFlushThatCannotWriteSaysSoAndTheFileKeepsItsLastSavedValue) {
+  auto store = Open();
+  store->SetInt("Level", 70);
+  ASSERT_TRUE(store->Flush());
+  // A file-size limit makes every write past it fail, as a full disk does.
+  struct sigaction ignore{}, previous{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &previous);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit tight = old;
+  tight.rlim_cur = static_cast<rlim_t>(fs::file_size(File()) + 8192);
+  setrlimit(RLIMIT_FSIZE, &tight);
+  LogCapture capture(log);
+  bool failed = false;
+  for (int i = 0; i < 50 && !failed; ++i) {
+    store->SetString("Skin " + std::to_string(i), std::string(4000, 'x'));
+    store->SetInt("Level", 71 + i);
+    failed = !store->Flush();
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+  sigaction(SIGXFSZ, &previous, nullptr);
+  EXPECT_TRUE(failed) << "a failed commit is reported to the caller";
+  EXPECT_TRUE(capture.Contains("flushing")) << testing::PrintToString(capture.Lines());
+  store.reset();
+  const int onDisk = Open()->GetInt("Level");
+  EXPECT_GE(onDisk, 70);
+  EXPECT_LT(onDisk, 71 + 49);
+}
 
 TEST_F(PrefsTest, DamagedFileMovedTwiceKeepsBothCopies) {
   WriteBytes(File(), "first garbage");
