@@ -37,8 +37,9 @@ namespace sj {
 class Collider;
 class RigidBody;
 class Joint;
-struct PhysicsActor;   // the Bullet side of a body, a static collider or a trigger (physics.cpp)
-struct ColliderShape;  // a collider's Bullet shape (physics.cpp)
+struct PhysicsActor;           // the Bullet side of a body, a static collider or a trigger
+struct ColliderShape;          // a collider's Bullet shape
+struct PhysicsWorldInternals;  // the world's Bullet side (all three in physics_world_internal.h)
 
 constexpr float kInfiniteDistance = std::numeric_limits<float>::infinity();
 
@@ -201,12 +202,11 @@ class PhysicsWorld : public SceneModule {
   long long StepCount() const;
 
   // Engine side (components call these).
-  struct Impl;
-  Impl& Internals() { return *impl; }
+  PhysicsWorldInternals& Internals() { return *impl; }
 
  private:
   Scene& scene;
-  std::unique_ptr<Impl> impl;
+  std::unique_ptr<PhysicsWorldInternals> impl;
 };
 
 // A simulated body: dynamic (moved by forces, gravity and contacts) or kinematic (moved by code,
@@ -278,7 +278,7 @@ class RigidBody : public Component {
 
  private:
   friend class PhysicsWorld;
-  friend struct PhysicsWorld::Impl;
+  friend struct PhysicsWorldInternals;
   bool CheckFinite(const glm::vec3& v, const char* what) const;
   bool CheckFinite(const glm::quat& q, const char* what) const;
 
@@ -332,7 +332,7 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
-  friend struct PhysicsWorld::Impl;
+  friend struct PhysicsWorldInternals;
 
   PhysicsWorld* world = nullptr;
   PhysicsActor* actor = nullptr;

@@ -14,7 +14,7 @@
 
 namespace sj {
 
-struct PhysicsJointRecord;  // the Bullet constraint (physics.cpp)
+struct PhysicsJointRecord;  // the Bullet constraint (physics_world_internal.h)
 
 class Joint : public Component {
  public:
@@ -47,7 +47,7 @@ class Joint : public Component {
   PhysicsJointRecord* NativeRecord() const { return record; }
 
  private:
-  friend struct PhysicsWorld::Impl;
+  friend struct PhysicsWorldInternals;
   PhysicsWorld* world = nullptr;
   PhysicsJointRecord* record = nullptr;
   // The joint frame in each object's (unscaled) frame, fixed when the joint is first made.
