@@ -1,8 +1,10 @@
 // The collider components: their settings, checked and handed to the world, which rebuilds the
 // shape or re-homes the collider.
-#include "platform/physics/physics_world_internal.h"
+#include "platform/physics/colliders.h"
 
 #include <cmath>
+
+#include "platform/physics/physics_world_internal.h"
 
 namespace sj {
 

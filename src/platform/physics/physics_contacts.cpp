@@ -1,8 +1,10 @@
 // Contact and trigger reports: collected from Bullet's manifolds after a step, diffed against the
 // last step's pairs, and delivered to the components of both sides.
-#include "platform/physics/physics_world_internal.h"
+#include "platform/physics/physics_contacts.h"
 
 #include <algorithm>
+
+#include "platform/physics/physics_world_internal.h"
 
 namespace sj {
 

@@ -1,10 +1,12 @@
 // Joints: the Joint components and the Bullet constraints the world makes for them once both
 // bodies are in the world.
-#include "platform/physics/physics_world_internal.h"
+#include "platform/physics/physics_joints.h"
 
 #include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
 
 #include <cmath>
+
+#include "platform/physics/physics_world_internal.h"
 
 namespace sj {
 

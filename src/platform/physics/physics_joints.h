@@ -10,11 +10,15 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/physics/physics.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace sj {
 
-struct PhysicsJointRecord;  // the Bullet constraint (physics_world_internal.h)
+class PhysicsWorld;
+class RigidBody;
+struct PhysicsJointRecord;     // the Bullet constraint (physics_world_internal.h)
+struct PhysicsWorldInternals;  // the world's Bullet side (physics_world_internal.h)
 
 class Joint : public Component {
  public:

@@ -1,10 +1,12 @@
 // The world's queries: rays, sphere casts and sphere overlaps, filtered per collider by layer
 // mask, triggers and an ignored body.
-#include "platform/physics/physics_world_internal.h"
+#include "platform/physics/physics_world.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+
+#include "platform/physics/physics_world_internal.h"
 
 namespace sj {
 

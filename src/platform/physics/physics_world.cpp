@@ -1,12 +1,14 @@
 // The physics world: construction, the module's own calls (gravity, the layer matrix, counts),
 // the lifecycle requests components send, and the step (sync before it, poses written back after
 // it). Structure, joints, contacts and queries live in the files beside this one.
-#include "platform/physics/physics_world_internal.h"
+#include "platform/physics/physics_world.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <utility>
+
+#include "platform/physics/physics_world_internal.h"
 
 namespace sj {
 

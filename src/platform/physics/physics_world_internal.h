@@ -18,8 +18,13 @@
 #include "platform/core/layers.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
-#include "platform/physics/physics.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/physics_contacts.h"
 #include "platform/physics/physics_joints.h"
+#include "platform/physics/physics_queries.h"
+#include "platform/physics/physics_settings.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
 
 namespace sj {
 

@@ -1,8 +1,10 @@
 // RigidBody: settings, velocities, forces and kinematic moves, passed to the body's Bullet object
 // (or kept until the body enters the world).
-#include "platform/physics/physics_world_internal.h"
+#include "platform/physics/rigid_body.h"
 
 #include <cmath>
+
+#include "platform/physics/physics_world_internal.h"
 
 namespace sj {
 
