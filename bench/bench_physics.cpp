@@ -14,9 +14,12 @@
 
 #include "alloc_counter.h"
 #include "platform/physics/character_movement.h"
-#include "platform/physics/physics.h"
+#include "platform/physics/colliders.h"
 #include "platform/physics/physics_baseline.h"
+#include "platform/physics/physics_contacts.h"
 #include "platform/physics/physics_joints.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/core/scene.h"
 
 namespace sj {

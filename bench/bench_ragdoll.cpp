@@ -8,6 +8,8 @@
 #include "alloc_counter.h"
 
 #include "content/boxer_body.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/physics_world.h"
 
 namespace sj {
 namespace {

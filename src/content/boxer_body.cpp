@@ -2,7 +2,11 @@
 
 #include "game/boxers/ragdoll_behaviour.h"
 #include "platform/core/log.h"
+#include "platform/physics/colliders.h"
 #include "platform/physics/physics_joints.h"
+#include "platform/physics/physics_settings.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
 
 namespace sj {
 

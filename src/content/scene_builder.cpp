@@ -7,7 +7,7 @@
 #include "platform/animation/animator.h"
 #include "platform/render/camera_rig.h"
 #include "platform/input/input.h"
-#include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
 #include "platform/core/scene.h"
 #include "platform/input/scripted_input.h"
 #include "platform/render/spline_mesh.h"

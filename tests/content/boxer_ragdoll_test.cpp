@@ -7,6 +7,9 @@
 
 #include "content/boxer_body.h"
 #include "game/boxers/ragdoll_behaviour.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
 
 namespace sj {
 namespace {

@@ -7,7 +7,7 @@
 #include "game/core/level_part_behaviour.h"
 #include "game/boxers/gloves/glove_launcher_behaviour.h"
 #include "game/boxers/gloves/gloves_controller.h"
-#include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/render.h"
 #include "platform/core/scene.h"
 

@@ -13,6 +13,7 @@
 #include "platform/physics/ragdoll.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
+#include "platform/physics/rigid_body.h"
 
 namespace sj {
 namespace {

@@ -9,7 +9,7 @@
 #include "game/boxers/ragdoll_behaviour.h"
 #include "game/boxers/gloves/glove_launcher_behaviour.h"
 #include "game/boxers/gloves/gloves_controller.h"
-#include "platform/physics/physics.h"
+#include "platform/physics/colliders.h"
 #include "platform/physics/physics_joints.h"
 #include "platform/physics/ragdoll.h"
 #include "platform/core/scene.h"

@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
-#include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
 #include "platform/core/scene.h"
 
 namespace sj {

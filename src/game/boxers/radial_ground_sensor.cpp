@@ -4,7 +4,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
 #include "platform/core/transform.h"
 
 namespace sj {

@@ -8,7 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/event.h"
-#include "platform/physics/physics.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/core/ref.h"
 #include "platform/render/spline.h"
 

@@ -1,6 +1,7 @@
 #include "game/traps/punch_button_trigger.h"
 
-#include "platform/physics/physics.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/physics_contacts.h"
 #include "platform/core/scene.h"
 
 namespace sj {

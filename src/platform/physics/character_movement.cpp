@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/core/scene.h"
+#include "platform/physics/physics_settings.h"
+#include "platform/physics/physics_world.h"
 
 namespace sj {
 

@@ -16,7 +16,9 @@
 
 #include "platform/core/component.h"
 #include "platform/core/event.h"
-#include "platform/physics/physics.h"
+#include "platform/core/layers.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/rigid_body.h"
 
 namespace sj {
 

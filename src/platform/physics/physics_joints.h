@@ -10,11 +10,15 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/physics/physics.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace sj {
 
-struct PhysicsJointRecord;  // the Bullet constraint (physics.cpp)
+class PhysicsWorld;
+class RigidBody;
+struct PhysicsJointRecord;     // the Bullet constraint (physics_world_internal.h)
+struct PhysicsWorldInternals;  // the world's Bullet side (physics_world_internal.h)
 
 class Joint : public Component {
  public:
@@ -47,7 +51,7 @@ class Joint : public Component {
   PhysicsJointRecord* NativeRecord() const { return record; }
 
  private:
-  friend struct PhysicsWorld::Impl;
+  friend struct PhysicsWorldInternals;
   PhysicsWorld* world = nullptr;
   PhysicsJointRecord* record = nullptr;
   // The joint frame in each object's (unscaled) frame, fixed when the joint is first made.

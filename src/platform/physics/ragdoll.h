@@ -35,8 +35,10 @@
 
 #include "platform/animation/animator.h"
 #include "platform/core/event.h"
-#include "platform/physics/physics.h"
-#include "platform/physics/physics_joints.h"
+#include "platform/core/layers.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/physics_contacts.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/core/ref.h"
 
 namespace sj {

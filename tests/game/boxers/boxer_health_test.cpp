@@ -9,6 +9,8 @@
 
 #include "boxer_test_support.h"
 #include "game/core/level_manager.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/rigid_body.h"
 
 namespace sj {
 namespace {

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "game/boxers/spline_force_movement_behaviour.h"
-#include "platform/physics/physics.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/core/scene.h"
 #include "platform/render/spline.h"
 

@@ -12,7 +12,9 @@
 #include "game/traps/punch_button_trigger.h"
 #include "game/traps/punch_souce.h"
 #include "platform/animation/animator.h"
-#include "platform/physics/physics.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/core/scene.h"
 
 namespace sj {

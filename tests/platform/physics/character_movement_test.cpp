@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/core/scene.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/physics_world.h"
 
 namespace sj {
 namespace {

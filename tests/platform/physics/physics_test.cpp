@@ -1,6 +1,6 @@
 // Physics through the engine layer: resting, the layer matrix and masks, contact impulses and the
 // exact report sequence, triggers, activation, swept collision, refusals, queries and joints.
-#include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics/physics_joints.h"
 #include "platform/core/scene.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/physics_contacts.h"
+#include "platform/physics/physics_joints.h"
+#include "platform/physics/physics_queries.h"
+#include "platform/physics/rigid_body.h"
 
 namespace sj {
 namespace {

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/physics/colliders.h"
+#include "platform/physics/physics_joints.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/ragdoll.h"
+#include "platform/physics/rigid_body.h"
 
 namespace sj {
 namespace {

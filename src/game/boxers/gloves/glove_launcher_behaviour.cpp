@@ -17,6 +17,8 @@
 #include "game/boxers/gloves/glove_arm_spline_behaviour_new.h"
 #include "game/boxers/gloves/glove_properties.h"
 #include "game/boxers/gloves/glove_properties_behaviour.h"
+#include "platform/physics/physics_contacts.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/physics/ragdoll.h"
 #include "platform/core/scene.h"
 

@@ -19,7 +19,8 @@
 
 #include "platform/core/component.h"
 #include "platform/core/event.h"
-#include "platform/physics/physics.h"
+#include "platform/core/layers.h"
+#include "platform/physics/colliders.h"
 #include "platform/core/ref.h"
 #include "platform/render/renderer.h"
 #include "platform/render/spline.h"

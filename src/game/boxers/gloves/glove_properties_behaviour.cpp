@@ -7,7 +7,7 @@
 #include "game/feedback/effects_manager.h"
 #include "game/boxers/gloves/glove_launcher_behaviour.h"
 #include "platform/render/particle_system.h"
-#include "platform/physics/physics.h"
+#include "platform/physics/physics_contacts.h"
 #include "platform/core/scene.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/animation/tween.h"

@@ -3,7 +3,7 @@
 #include "game/core/level_controller.h"
 #include "game/feedback/haptic_manager.h"
 #include "game/boxers/gloves/glove_launcher_behaviour.h"
-#include "platform/physics/physics.h"
+#include "platform/physics/physics_contacts.h"
 #include "platform/core/scene.h"
 
 namespace sj {

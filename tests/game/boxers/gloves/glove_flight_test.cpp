@@ -13,6 +13,8 @@
 #include "game/boxers/gloves/glove_vibration_behaviour.h"
 #include "gloves_test_support.h"
 #include "platform/devices/haptics.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/physics_contacts.h"
 #include "platform/render/particle_system.h"
 
 namespace sj {

@@ -8,6 +8,7 @@
 #include "game/boxers/gloves/gloves_manager.h"
 #include "gloves_test_support.h"
 #include "platform/core/log.h"
+#include "platform/physics/colliders.h"
 
 namespace sj {
 namespace {
