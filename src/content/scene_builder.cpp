@@ -4,7 +4,7 @@
 #include "content/sandbox_scene.h"
 #include "content/showcase_input.h"
 #include "content/showcase_scene.h"
-#include "platform/animation/animator.h"
+#include "platform/animation/animation_system.h"
 #include "platform/render/camera_rig.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"

@@ -21,7 +21,7 @@
 #include "game/boxers/gloves/glove_properties_behaviour.h"
 #include "game/boxers/gloves/gloves_controller.h"
 #include "game/boxers/gloves/gloves_manager.h"
-#include "platform/animation/animator.h"
+#include "platform/animation/animation_system.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/ragdoll.h"

@@ -8,7 +8,8 @@
 
 #include "game/boxers/movement_controller.h"
 #include "game/player/scriptable_movement_input_behaviour.h"
-#include "platform/animation/animator.h"
+#include "platform/animation/animator_controller.h"
+#include "platform/animation/animator_parameter.h"
 #include "platform/physics/physics.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"

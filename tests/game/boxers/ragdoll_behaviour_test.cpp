@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/boxers/ragdoll_behaviour.h"
+#include "platform/animation/animator.h"
 #include "platform/core/object_template.h"
 
 namespace sj {
