@@ -34,6 +34,7 @@
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/animation/animator_layer.h"
+#include "platform/animation/tween_runner.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_rig.h"
 #include "platform/ui/joystick.h"
@@ -45,7 +46,6 @@
 #include "platform/render/renderer.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
-#include "platform/animation/tween.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_system.h"
 

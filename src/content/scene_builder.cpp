@@ -5,13 +5,13 @@
 #include "content/showcase_input.h"
 #include "content/showcase_scene.h"
 #include "platform/animation/animation_system.h"
+#include "platform/animation/tween_runner.h"
 #include "platform/render/camera_rig.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/core/scene.h"
 #include "platform/input/scripted_input.h"
 #include "platform/render/spline_mesh.h"
-#include "platform/animation/tween.h"
 #include "platform/ui/ui_system.h"
 
 namespace sj {

@@ -22,13 +22,13 @@
 #include "game/boxers/gloves/gloves_controller.h"
 #include "game/boxers/gloves/gloves_manager.h"
 #include "platform/animation/animation_system.h"
+#include "platform/animation/tween_runner.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/ragdoll.h"
 #include "platform/core/scene.h"
 #include "platform/render/spline.h"
 #include "platform/core/transform.h"
-#include "platform/animation/tween.h"
 
 namespace sj {
 namespace {
