@@ -7,6 +7,8 @@
 #include "alloc_counter.h"
 
 #include "content/boxer_body.h"
+#include "platform/animation/animator.h"
+#include "platform/animation/animator_parameter.h"
 
 namespace sj {
 namespace {

@@ -8,6 +8,8 @@
 #include "alloc_counter.h"
 
 #include "content/boxer_body.h"
+#include "platform/animation/animator.h"
+#include "platform/animation/animator_parameter.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_world.h"
 

@@ -1,6 +1,11 @@
 #include "content/boxer_body.h"
 
 #include "game/boxers/ragdoll_behaviour.h"
+#include "platform/animation/animator_layer.h"
+#include "platform/animation/animator_motion.h"
+#include "platform/animation/animator_parameter.h"
+#include "platform/animation/animator_state.h"
+#include "platform/animation/animator_transition.h"
 #include "platform/core/log.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_joints.h"

@@ -15,6 +15,7 @@
 
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animator.h"
+#include "platform/animation/animator_controller.h"
 #include "platform/physics/character_movement.h"
 #include "platform/physics/ragdoll.h"
 #include "platform/core/scene.h"

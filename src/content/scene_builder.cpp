@@ -4,14 +4,14 @@
 #include "content/sandbox_scene.h"
 #include "content/showcase_input.h"
 #include "content/showcase_scene.h"
-#include "platform/animation/animator.h"
+#include "platform/animation/animation_system.h"
+#include "platform/animation/tween_runner.h"
 #include "platform/render/camera_rig.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/core/scene.h"
 #include "platform/input/scripted_input.h"
 #include "platform/render/spline_mesh.h"
-#include "platform/animation/tween.h"
 #include "platform/ui/ui_system.h"
 
 namespace sj {

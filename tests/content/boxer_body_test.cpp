@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "content/boxer_body.h"
+#include "platform/animation/animation_clip.h"
+#include "platform/animation/animation_event_receiver.h"
+#include "platform/animation/animator.h"
 
 namespace sj {
 namespace {

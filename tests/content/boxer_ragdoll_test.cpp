@@ -7,6 +7,7 @@
 
 #include "content/boxer_body.h"
 #include "game/boxers/ragdoll_behaviour.h"
+#include "platform/animation/animation_event_receiver.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"

@@ -21,7 +21,8 @@
 #include "game/boxers/gloves/glove_properties_behaviour.h"
 #include "game/boxers/gloves/gloves_controller.h"
 #include "game/boxers/gloves/gloves_manager.h"
-#include "platform/animation/animator.h"
+#include "platform/animation/animation_system.h"
+#include "platform/animation/tween_runner.h"
 #include "platform/core/log.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_world.h"
@@ -30,7 +31,6 @@
 #include "platform/core/scene.h"
 #include "platform/render/spline.h"
 #include "platform/core/transform.h"
-#include "platform/animation/tween.h"
 
 namespace sj {
 namespace {

@@ -10,6 +10,7 @@
 #include "game/boxers/ragdoll_behaviour.h"
 #include "game/core/level_manager.h"
 #include "game/feedback/effects_manager.h"
+#include "platform/animation/animator.h"
 #include "platform/physics/ragdoll.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"

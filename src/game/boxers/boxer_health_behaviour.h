@@ -7,7 +7,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/animation/animator.h"
+#include "platform/animation/animator_parameter.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/layers.h"

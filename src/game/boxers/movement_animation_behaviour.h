@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/animation/animator.h"
+#include "platform/animation/animator_parameter.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/ref.h"

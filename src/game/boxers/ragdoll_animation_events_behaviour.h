@@ -3,7 +3,7 @@
 // the glove leave the hand at that moment.
 #pragma once
 
-#include "platform/animation/animator.h"
+#include "platform/animation/animation_event_receiver.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 

@@ -8,7 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/render/particle_system.h"
 #include "platform/core/scene.h"
-#include "platform/animation/tween.h"
+#include "platform/animation/tween_factory.h"
 
 namespace sj {
 namespace {

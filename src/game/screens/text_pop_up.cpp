@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/core/scene.h"
-#include "platform/animation/tween.h"
+#include "platform/animation/tween_factory.h"
 #include "platform/ui/ui_rect.h"
 
 namespace sj {

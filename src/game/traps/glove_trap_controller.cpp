@@ -7,7 +7,7 @@
 #include "game/core/level_part_behaviour.h"
 #include "game/player/player_behaviour.h"
 #include "platform/core/scene.h"
-#include "platform/animation/tween.h"
+#include "platform/animation/tween_factory.h"
 
 namespace sj {
 

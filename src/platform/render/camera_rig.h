@@ -18,7 +18,7 @@
 #include "platform/core/event.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene.h"
-#include "platform/animation/tween.h"
+#include "platform/animation/ease.h"
 
 namespace sj {
 

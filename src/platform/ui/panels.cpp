@@ -4,6 +4,8 @@
 
 #include <glm/common.hpp>
 
+#include "platform/animation/tween_factory.h"
+#include "platform/animation/tween_runner.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui_canvas.h"

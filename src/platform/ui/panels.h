@@ -25,6 +25,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/animation/ease.h"
 #include "platform/animation/tween.h"
 #include "platform/ui/ui_widgets.h"
 

@@ -29,6 +29,8 @@
 #include "game/screens/pop_up_manager.h"
 #include "game/screens/text_pop_up.h"
 #include "platform/animation/animator.h"
+#include "platform/animation/animator_controller.h"
+#include "platform/animation/animator_parameter.h"
 #include "platform/render/camera.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_contacts.h"

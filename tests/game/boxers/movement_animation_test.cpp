@@ -6,6 +6,7 @@
 
 #include "game/boxers/movement_controller.h"
 #include "movement_test_support.h"
+#include "platform/animation/animator.h"
 
 namespace sj {
 namespace {

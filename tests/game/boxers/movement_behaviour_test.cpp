@@ -13,6 +13,7 @@
 #include "game/core/level_manager.h"
 #include "game/experiments/ab_tests_manager.h"
 #include "movement_test_support.h"
+#include "platform/animation/animator.h"
 #include "platform/core/object_template.h"
 #include "platform/physics/ragdoll.h"
 

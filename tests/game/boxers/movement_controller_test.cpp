@@ -8,6 +8,7 @@
 
 #include "game/boxers/movement_animation_behaviour.h"
 #include "movement_test_support.h"
+#include "platform/animation/animator.h"
 
 namespace sj {
 namespace {

@@ -9,6 +9,8 @@
 #include "game/boxers/movement_controller.h"
 #include "game/player/scriptable_movement_input_behaviour.h"
 #include "platform/animation/animator.h"
+#include "platform/animation/animator_controller.h"
+#include "platform/animation/animator_parameter.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_world.h"
 #include "platform/core/scene.h"

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "game/boxers/ragdoll_behaviour.h"
+#include "platform/animation/animator.h"
 #include "platform/core/object_template.h"
+#include "platform/core/scene.h"
 
 namespace sj {
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
 #include "platform/input/scripted_input.h"
-#include "platform/animation/tween.h"
+#include "platform/animation/tween_runner.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_system.h"
 

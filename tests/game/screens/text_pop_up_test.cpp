@@ -11,7 +11,7 @@
 #include "game/screens/text_pop_up_controller.h"
 #include "platform/render/camera.h"
 #include "platform/core/log.h"
-#include "platform/animation/tween.h"
+#include "platform/animation/tween_runner.h"
 #include "platform/ui/ui_test_support.h"
 
 namespace sj {

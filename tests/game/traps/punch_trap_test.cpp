@@ -12,6 +12,8 @@
 #include "game/traps/punch_button_trigger.h"
 #include "game/traps/punch_souce.h"
 #include "platform/animation/animator.h"
+#include "platform/animation/animator_controller.h"
+#include "platform/animation/animator_layer.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"

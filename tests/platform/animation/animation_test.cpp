@@ -8,7 +8,15 @@
 #include <vector>
 
 #include "platform/animation/animation_clip.h"
+#include "platform/animation/animation_event_receiver.h"
+#include "platform/animation/animation_system.h"
 #include "platform/animation/animator.h"
+#include "platform/animation/animator_controller.h"
+#include "platform/animation/animator_layer.h"
+#include "platform/animation/animator_motion.h"
+#include "platform/animation/animator_parameter.h"
+#include "platform/animation/animator_state.h"
+#include "platform/animation/animator_transition.h"
 #include "platform/core/scene.h"
 
 namespace sj {

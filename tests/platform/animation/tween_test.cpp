@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/ease.h"
+#include "platform/animation/sequence.h"
+#include "platform/animation/tween_factory.h"
+#include "platform/animation/tween_runner.h"
 #include "platform/core/scene.h"
 
 namespace sj {

@@ -12,6 +12,11 @@
 #include "platform/physics/ragdoll.h"
 #include "platform/physics/rigid_body.h"
 
+#include "platform/animation/animation_clip.h"
+#include "platform/animation/animator.h"
+#include "platform/animation/animator_controller.h"
+#include "platform/animation/animator_layer.h"
+
 namespace sj {
 namespace {
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/ease.h"
+#include "platform/animation/tween_runner.h"
 #include "platform/input/input.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"

@@ -10,7 +10,7 @@
 #include "platform/physics/physics_contacts.h"
 #include "platform/core/scene.h"
 #include "platform/render/trail_renderer.h"
-#include "platform/animation/tween.h"
+#include "platform/animation/tween_factory.h"
 
 namespace sj {
 namespace {

@@ -12,6 +12,7 @@
 #include "game/boxers/gloves/glove_properties_behaviour.h"
 #include "game/boxers/gloves/gloves_manager.h"
 #include "game/boxers/ragdoll_animation_events_behaviour.h"
+#include "platform/animation/animator.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/ragdoll.h"
 #include "platform/core/scene.h"

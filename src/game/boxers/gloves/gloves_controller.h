@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "game/boxers/gloves/glove_properties.h"
-#include "platform/animation/animator.h"
+#include "platform/animation/animator_parameter.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/ref.h"
