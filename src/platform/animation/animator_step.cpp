@@ -24,6 +24,10 @@
 
 namespace sj {
 
+// Where a looping state's time sheds its whole passes: small enough that a float still holds
+// a frame's step to a few parts in a hundred thousand.
+constexpr float kLoopTimeWrap = 256.f;
+
 // --- Animator: reads -------------------------------------------------------------------------
 // Parameter and state lookups live beside the step, which makes them many times per frame, so
 // the compiler can inline them there.
@@ -257,6 +261,10 @@ void Animator::AdvanceLayer(int layer, float seconds) {
   for (int i = 0; i < l.Count; ++i) {
     PlayingState& p = l.Playing[i];
     UpdateChildWeights(layer, p);
+    // A loop's time counts passes; left to grow, a float loses the small steps of a frame (hours
+    // into one state the loop would slow down, then stop). Whole passes come off once it is
+    // large: events, exit points and the pose read only the phase and pass differences.
+    if (p.Time >= kLoopTimeWrap && StateLoops(layer, p.State)) p.Time -= std::floor(p.Time) - 1.f;
     p.PrevTime = p.Time;
     p.Time += seconds * StateSpeed(layer, p.State) / StateLength(layer, p);
   }

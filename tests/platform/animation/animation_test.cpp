@@ -208,6 +208,29 @@ TEST_F(AnimatorTest, EventsFireOncePerPassEvenWhenAFrameJumpsOverThem) {
   EXPECT_EQ(recorder.Count("Start"), 3);
 }
 
+TEST_F(AnimatorTest, ALoopPlaysAtItsSpeedHowEverLongItHasRun) {
+  // Days into one looping state (here started millions of passes in) a frame still moves the
+  // phase by exactly its share, and the loop's events keep coming once a pass.
+  auto c = std::make_shared<AnimatorController>("Long");
+  auto loop = YawClip("Loop", 0.f, 1.f, true);
+  loop->AddEvent({0.5f, "Middle", "", 0, 0.f});
+  c->AddLayer("Base").AddClipState("Loop", loop);
+  Animator& a = MakeAnimator(c);
+  a.Play("Loop", 0, 4.e6f);  // about 46 hours of a one-second loop
+  // How far the phase is from `expected`, around the loop.
+  auto offBy = [&](float expected) {
+    const float phase = a.NormalizedTime() - std::floor(a.NormalizedTime());
+    const float d = std::abs(phase - expected);
+    return std::min(d, 1.f - d);
+  };
+  for (int i = 0; i < 60; ++i) a.Advance(1.f / 60.f);
+  EXPECT_LT(offBy(0.f), 1e-3f) << "sixty frames of a second are one whole pass";
+  EXPECT_EQ(recorder.Count("Middle"), 1);
+  for (int i = 0; i < 30; ++i) a.Advance(1.f / 60.f);
+  EXPECT_LT(offBy(0.5f), 1e-3f);
+  EXPECT_GE(a.NormalizedTime(), 1.f) << "a loop that has run reads as past its first pass";
+}
+
 TEST_F(AnimatorTest, AnInterruptedPunchNeverReachesItsImpact) {
   Animator& a = MakeAnimator(BasicController());
   std::vector<std::string> observed;
