@@ -219,7 +219,8 @@ const StructureCase kStructureCases[] = {
      },
      true},
     {"DisableComponent", [](Scene&, SceneObject&, Other& c) { c.SetEnabled(false); }, false},
-    {"MoveObject", [](Scene&, SceneObject& p, Other&) { p.GetTransform().SetPosition({1, 0, 0}); }, false},
+    {"MoveObject",
+     [](Scene&, SceneObject& p, Other&) { p.GetTransform().SetPosition({1, 0, 0}); }, false},
     {"QuietFrame", [](Scene& s, SceneObject&, Other&) { s.RunFrame(1.f / 60.f); }, false},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, StructureVersionTest, testing::ValuesIn(kStructureCases),
