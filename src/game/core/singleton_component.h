@@ -3,6 +3,7 @@
 // few types that register without deriving from the base.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/core/component.h"
@@ -53,6 +54,10 @@ class EmbeddedSingletonComponent {
 // - A component of T registers itself when created unless a record exists already; a second one
 //   created later is neither registered nor destroyed, and Instance ignores it.
 // - Once any component of T is destroyed or hears quit, Instance stops searching.
+// - A search that found nothing is remembered until the scene's structure version moves (a
+//   component added or removed, an object activated or deactivated): code that asks every frame
+//   for a manager the scene lacks (IsPlaying without a LevelManager) costs a lookup, not a walk
+//   over every component.
 // Derived types that override OnCreated, OnDestroyed or OnQuit call the base first.
 template <class T>
 class SingletonComponent : public Component {
@@ -60,9 +65,11 @@ class SingletonComponent : public Component {
   // The scene's component of T, or null (none found, shutting down, or destroyed).
   static T* Instance(Scene& scene) {
     State& state = StateOf(scene);
-    if (!state.record && !state.shuttingDown) Init(scene, state);
+    if (!state.record && !state.shuttingDown) Search(scene, state);
     return state.record ? state.record->Instance() : nullptr;
   }
+  // How many times Instance has walked the scene's components looking for T.
+  static int SearchCount(Scene& scene) { return StateOf(scene).searches; }
 
   void OnCreated() override {
     State& state = StateOf(GetScene());
@@ -76,10 +83,18 @@ class SingletonComponent : public Component {
   struct State {
     std::optional<EmbeddedSingletonComponent<T>> record;
     bool shuttingDown = false;
+    bool searched = false;
+    std::uint64_t searchedVersion = 0;  // the scene's structure version at the last search
+    int searches = 0;
   };
   static State& StateOf(Scene& scene) { return scene.PerScene<State>(); }
 
-  static void Init(Scene& scene, State& state) {
+  static void Search(Scene& scene, State& state) {
+    const std::uint64_t version = scene.StructureVersion();
+    if (state.searched && state.searchedVersion == version) return;
+    state.searched = true;
+    state.searchedVersion = version;
+    ++state.searches;
     if (T* found = scene.FindFirstActive<T>()) state.record.emplace(*found);
   }
 };

@@ -60,6 +60,7 @@ void Scene::EndCreation() {
 }
 
 void Scene::AttachComponent(SceneObject& object, Component& component) {
+  ++structureVersion;
   component.object = &object;
   component.sceneIndex = components.size();
   component.destroyRequested = object.destroyRequested;
@@ -117,6 +118,7 @@ void Scene::RefreshHierarchy(SceneObject& object) {
   };
   walk(walk, object);
   const std::size_t end = activationStack.size();
+  if (end > start) ++structureVersion;
   for (std::size_t k = start; k < end; ++k) {
     SceneObject* o = activationStack[k];
     // Index loop: callbacks may add components to the object.
@@ -156,12 +158,14 @@ void Scene::MarkDestroyed(SceneObject& object) {
 
 void Scene::Destroy(SceneObject& object) {
   if (object.destroyRequested || object.freed) return;
+  ++structureVersion;
   MarkDestroyed(object);
   pendingObjects.push_back(&object);
 }
 
 void Scene::Destroy(Component& component) {
   if (component.destroyRequested) return;
+  ++structureVersion;
   component.destroyRequested = true;
   UpdateRunnable(component);
   routines.StopAll(&component);
@@ -169,6 +173,7 @@ void Scene::Destroy(Component& component) {
 }
 
 void Scene::DestroyComponentNow(Component& c) {
+  ++structureVersion;
   if (c.live) {
     c.live = false;
     c.OnDisabled();

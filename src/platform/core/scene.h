@@ -4,6 +4,7 @@
 // frame in the documented order; see docs/ARCHITECTURE.md.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -139,6 +140,10 @@ class Scene {
   bool HasQuit() const { return quit; }
   bool IsTearingDown() const { return tearingDown; }
   std::size_t ComponentCount() const { return components.size() - deadComponents; }
+  // Moves on whenever what the Find calls above could answer may have changed: a component
+  // added, asked to be destroyed or removed, an object's activity in the hierarchy changed. A
+  // caller that remembers a search answer keeps it while the version stays the same.
+  std::uint64_t StructureVersion() const { return structureVersion; }
 
   // Engine side: keep component state in step with enabled/active flags.
   void RefreshComponent(Component& component);
@@ -195,6 +200,7 @@ class Scene {
   std::vector<SceneObject*> pendingObjects;
   std::vector<Component*> pendingComponents;
   std::size_t deadComponents = 0;
+  std::uint64_t structureVersion = 0;
   float physicsAccumulator = 0;
   int creationDepth = 0;
   bool developmentBuild = false;

@@ -66,6 +66,56 @@ TEST(SingletonComponentTest, ADestroyedInstanceIsGoneForGood) {
   EXPECT_EQ(ProbeManager::Instance(scene), nullptr);
 }
 
+// IsPlaying asks for the LevelManager every frame, and the sandbox has none.
+TEST(SingletonComponentTest, AMissingManagerIsSearchedForOnceUntilTheSceneChanges) {
+  Scene scene;
+  scene.CreateObject("Bystander").AddComponent<RecordOnly>();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(ProbeManager::Instance(scene), nullptr);
+    EXPECT_EQ(ProbeManager::Instance(scene), nullptr);
+    scene.RunFrame(kFrame);
+  }
+  EXPECT_EQ(ProbeManager::SearchCount(scene), 1);
+
+  // Any component added may be the one: one more search, then quiet again.
+  scene.CreateObject("Another").AddComponent<RecordOnly>();
+  EXPECT_EQ(ProbeManager::Instance(scene), nullptr);
+  EXPECT_EQ(ProbeManager::Instance(scene), nullptr);
+  EXPECT_EQ(ProbeManager::SearchCount(scene), 2);
+
+  // Inside a creation batch the manager has not registered itself yet; the search finds it.
+  scene.BeginCreation();
+  auto& added = scene.CreateObject("Probe").AddComponent<ProbeManager>();
+  EXPECT_EQ(ProbeManager::Instance(scene), &added);
+  scene.EndCreation();
+  EXPECT_EQ(ProbeManager::SearchCount(scene), 3);
+
+  scene.Destroy(added.Object());
+  scene.RunFrame(kFrame);
+  EXPECT_EQ(ProbeManager::Instance(scene), nullptr);
+  scene.CreateObject("Later").AddComponent<RecordOnly>();
+  EXPECT_EQ(ProbeManager::Instance(scene), nullptr);
+  EXPECT_EQ(ProbeManager::SearchCount(scene), 3);
+}
+
+// Asks for the manager while its object is being activated, before the manager's own OnCreated.
+class ActivationAsker : public Component {
+ public:
+  ProbeManager* Seen = nullptr;
+  void OnCreated() override { Seen = ProbeManager::Instance(GetScene()); }
+};
+
+TEST(SingletonComponentTest, AManagerOnAnObjectJustActivatedIsFoundDespiteAnEarlierMiss) {
+  Scene scene;
+  SceneObject& holder = scene.CreateObject("Holder");
+  holder.SetActive(false);
+  auto& asker = holder.AddComponent<ActivationAsker>();
+  auto& manager = holder.AddComponent<ProbeManager>();
+  EXPECT_EQ(ProbeManager::Instance(scene), nullptr);
+  holder.SetActive(true);
+  EXPECT_EQ(asker.Seen, &manager);
+}
+
 TEST(SingletonComponentTest, EachSceneHasItsOwnInstance) {
   Scene a;
   Scene b;

@@ -1,6 +1,7 @@
 // Lifecycle order, activation, searches, templates, deferred destruction and references.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,58 @@ TEST_F(SceneTest, SearchesFollowHierarchyAndActivity) {
   mid.SetActive(true);
   EXPECT_EQ(scene.FindFirstActive<Other>(), &other);
   EXPECT_EQ(scene.FindObject("leaf"), &leaf);
+}
+
+// What moves the structure version: everything that can change what a search finds, and
+// nothing that a frame does on its own (callers that remember an answer rely on both halves).
+struct StructureCase {
+  const char* name;
+  std::function<void(Scene&, SceneObject& parent, Other& component)> change;
+  bool moves;
+  friend void PrintTo(const StructureCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class StructureVersionTest : public testing::TestWithParam<StructureCase> {};
+
+TEST_P(StructureVersionTest, MovesExactlyWhenTheSearchableSetCanChange) {
+  Scene scene;
+  SceneObject& parent = scene.CreateObject("parent");
+  Other& component = scene.CreateObject("child", &parent.GetTransform()).AddComponent<Other>();
+  scene.RunFrame(1.f / 60.f);
+  const std::uint64_t before = scene.StructureVersion();
+  GetParam().change(scene, parent, component);
+  EXPECT_EQ(scene.StructureVersion() != before, GetParam().moves);
+}
+
+const StructureCase kStructureCases[] = {
+    {"AddComponent", [](Scene&, SceneObject& p, Other&) { p.AddComponent<Other>(); }, true},
+    {"CreateObjectAlone", [](Scene& s, SceneObject&, Other&) { s.CreateObject("empty"); }, false},
+    {"DestroyObjectRequest", [](Scene& s, SceneObject& p, Other&) { s.Destroy(p); }, true},
+    {"DestroyComponentRequest", [](Scene& s, SceneObject&, Other& c) { s.Destroy(c); }, true},
+    {"DeactivateParent", [](Scene&, SceneObject& p, Other&) { p.SetActive(false); }, true},
+    {"ActivateAnActiveObject", [](Scene&, SceneObject& p, Other&) { p.SetActive(true); }, false},
+    {"ReparentUnderInactive",
+     [](Scene& s, SceneObject&, Other& c) {
+       SceneObject& hidden = s.CreateObject("hidden");
+       hidden.SetActive(false);
+       c.GetTransform().SetParent(&hidden.GetTransform());
+     },
+     true},
+    {"DisableComponent", [](Scene&, SceneObject&, Other& c) { c.SetEnabled(false); }, false},
+    {"MoveObject",
+     [](Scene&, SceneObject& p, Other&) { p.GetTransform().SetPosition({1, 0, 0}); }, false},
+    {"QuietFrame", [](Scene& s, SceneObject&, Other&) { s.RunFrame(1.f / 60.f); }, false},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, StructureVersionTest, testing::ValuesIn(kStructureCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The removal at the end of the frame moves it again, past the request.
+TEST_F(SceneTest, StructureVersionMovesAgainWhenADestroyedComponentGoes) {
+  Other& other = scene.CreateObject("o").AddComponent<Other>();
+  scene.Destroy(other);
+  const std::uint64_t requested = scene.StructureVersion();
+  Frame();
+  EXPECT_GT(scene.StructureVersion(), requested);
 }
 
 TEST_F(SceneTest, QuitCallsOnQuitOnceAndStopsFrames) {
