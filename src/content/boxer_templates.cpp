@@ -34,6 +34,7 @@
 #include "platform/core/transform.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_graphics.h"
+#include "platform/ui/ui_rect.h"
 
 namespace sj {
 

@@ -47,6 +47,7 @@
 #include "platform/core/transform.h"
 #include "platform/animation/tween.h"
 #include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
 
 namespace sj {
