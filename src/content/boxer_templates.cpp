@@ -24,7 +24,8 @@
 #include "game/boxers/ragdoll_animation_events_behaviour.h"
 #include "game/player/scriptable_movement_input_behaviour.h"
 #include "platform/render/blob_shadow.h"
-#include "platform/render/camera_rig.h"
+#include "platform/render/camera_framing.h"
+#include "platform/render/virtual_camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/primitives.h"
@@ -33,6 +34,7 @@
 #include "platform/core/transform.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_graphics.h"
+#include "platform/ui/ui_rect.h"
 
 namespace sj {
 

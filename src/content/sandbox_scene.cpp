@@ -36,6 +36,9 @@
 #include "platform/animation/animator_layer.h"
 #include "platform/animation/tween_runner.h"
 #include "platform/render/camera.h"
+#include "platform/render/camera_brain.h"
+#include "platform/render/camera_impulse_listener.h"
+#include "platform/render/camera_impulse_source.h"
 #include "platform/render/camera_rig.h"
 #include "platform/ui/joystick.h"
 #include "platform/render/light.h"
@@ -49,6 +52,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
 
 namespace sj {

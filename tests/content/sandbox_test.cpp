@@ -26,6 +26,7 @@
 #include "game/traps/punch_button_trigger.h"
 #include "game/screens/text_pop_up.h"
 #include "platform/render/camera.h"
+#include "platform/render/camera_brain.h"
 #include "platform/render/camera_rig.h"
 #include "platform/input/input.h"
 #include "platform/ui/joystick.h"

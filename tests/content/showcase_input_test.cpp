@@ -10,6 +10,7 @@
 #include "platform/ui/panels.h"
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_widgets.h"
 
 namespace sj {

@@ -3,6 +3,7 @@
 #include "platform/input/input.h"
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace sj {
 

@@ -5,7 +5,8 @@
 
 #include <memory>
 
-#include "platform/render/camera_rig.h"
+#include "platform/render/camera_impulse_source.h"
+#include "platform/render/camera_shake_signal.h"
 #include "platform/core/ref.h"
 
 namespace sj {

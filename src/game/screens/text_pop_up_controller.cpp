@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_graphics.h"
 #include "platform/ui/ui_rect.h"
 
 namespace sj {

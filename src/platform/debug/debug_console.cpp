@@ -1,5 +1,7 @@
 #include "platform/debug/debug_console.h"
 
+#include <vector>
+
 #include <imgui.h>
 
 #include "platform/core/scene.h"
@@ -71,6 +73,16 @@ DebugConsole& InstallDebugConsole(Scene& scene) {
   // Created active so it starts listening, then hidden until asked for.
   object.SetActive(false);
   return console;
+}
+
+void ToggleDebugOverlays(Scene& scene) {
+  if (!scene.IsDevelopmentBuild()) return;
+  std::vector<DebugConsole*> consoles = scene.FindComponents<DebugConsole>(true);
+  if (consoles.empty()) consoles.push_back(&InstallDebugConsole(scene));
+  // One switch for all: show them when the first is hidden, hide them otherwise.
+  const bool show = !consoles.front()->Object().ActiveInHierarchy();
+  for (DebugConsole* console : consoles) console->Object().SetActive(show);
+  DebugOverlays(scene).ShowDemoWindow = show;
 }
 
 }  // namespace sj

@@ -49,4 +49,8 @@ class DebugConsole : public DebugOverlay {
 // Makes a hidden "Debug Console" object that starts listening at once; the F1 key shows it.
 DebugConsole& InstallDebugConsole(Scene& scene);
 
+// The development key (F1): shows or hides every debug console of the scene (making one when
+// there is none) and ImGui's demo window. Does nothing outside development builds.
+void ToggleDebugOverlays(Scene& scene);
+
 }  // namespace sj

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/debug/debug_console.h"
 #include "platform/core/scene.h"
 
 namespace sj {
@@ -12,15 +11,5 @@ DebugOverlayState& DebugOverlays(Scene& scene) { return scene.PerScene<DebugOver
 void DebugOverlay::OnEnabled() { DebugOverlays(GetScene()).Overlays.push_back(this); }
 
 void DebugOverlay::OnDisabled() { std::erase(DebugOverlays(GetScene()).Overlays, this); }
-
-void ToggleDebugOverlays(Scene& scene) {
-  if (!scene.IsDevelopmentBuild()) return;
-  std::vector<DebugConsole*> consoles = scene.FindComponents<DebugConsole>(true);
-  if (consoles.empty()) consoles.push_back(&InstallDebugConsole(scene));
-  // One switch for all: show them when the first is hidden, hide them otherwise.
-  const bool show = !consoles.front()->Object().ActiveInHierarchy();
-  for (DebugConsole* console : consoles) console->Object().SetActive(show);
-  DebugOverlays(scene).ShowDemoWindow = show;
-}
 
 }  // namespace sj

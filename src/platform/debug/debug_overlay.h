@@ -24,8 +24,4 @@ struct DebugOverlayState {
 };
 DebugOverlayState& DebugOverlays(Scene& scene);
 
-// The development key (F1): shows or hides every debug console of the scene (making one when
-// there is none) and ImGui's demo window. Does nothing outside development builds.
-void ToggleDebugOverlays(Scene& scene);
-
 }  // namespace sj

@@ -3,25 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/camera.h"
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
+#include "platform/render/camera.h"
 #include "platform/render/texture.h"
 #include "platform/ui/ui_graphics.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_scene_state.h"
 
 namespace sj {
-
-UiSceneState& UiState(Scene& scene) { return scene.PerScene<UiSceneState>(); }
-
-Camera* UiMainCamera(Scene& scene) {
-  UiSceneState& state = UiState(scene);
-  Camera* cached = state.MainCamera.Get();
-  if (cached && cached->IsMain && cached->IsActiveAndEnabled()) return cached;
-  Camera* found = Camera::Main(scene);
-  state.MainCamera = Ref<Camera>(found);
-  return found;
-}
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/component.h"
-#include "platform/ui/ui_rect.h"
+#include "platform/core/ref.h"
 
 namespace sj {
 
-class Camera;
+class UiRect;
 
 enum class UiRenderMode { ScreenSpaceOverlay, WorldSpace };
 // How canvas units map to pixels on screen.
@@ -137,17 +137,5 @@ class CanvasGroup : public Component {
   void OnEnabled() override;
   void OnDisabled() override;
 };
-
-// Per-scene bookkeeping shared by the UI components: the enabled canvases and a version that
-// moves whenever a UI component is enabled or disabled, so canvases know their tree changed.
-struct UiSceneState {
-  std::vector<UiCanvas*> Canvases;
-  std::uint64_t StructureVersion = 0;
-  std::uint64_t NextCanvasSequence = 1;
-  Ref<Camera> MainCamera;  // cached so world-space canvases do not search every frame
-};
-UiSceneState& UiState(Scene& scene);
-// The camera world-space canvases project through: Camera::Main, cached while it stays valid.
-Camera* UiMainCamera(Scene& scene);
 
 }  // namespace sj

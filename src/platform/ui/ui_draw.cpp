@@ -7,13 +7,16 @@
 
 #include <imgui.h>
 
-#include "platform/debug/debug_overlay.h"
 #include "platform/core/scene.h"
-#include "platform/render/render.h"
 #include "platform/core/screen.h"
+#include "platform/debug/debug_overlay.h"
+#include "platform/render/render.h"
 #include "platform/render/texture.h"
+#include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_graphics.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace sj {
 

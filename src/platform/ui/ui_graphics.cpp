@@ -9,7 +9,7 @@
 #include <stb_truetype.h>
 
 #include "platform/core/scene.h"
-#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_scene_state.h"
 
 namespace sj {
 

@@ -59,7 +59,7 @@ enum UiFillOrigin : int {
 class UiImage : public UiGraphic {
  public:
   // Drawn tinted by the colour; its rectangle's pixel size is the image's preferred size. Shown
-  // when the window has a texture handle resolver (UiSceneState), a plain box otherwise.
+  // when the render module gives its texture a native handle, a plain box otherwise.
   std::shared_ptr<Sprite> SourceSprite;
   UiImageShape Shape = UiImageShape::Rectangle;
   // Rounded corners of a rectangle, canvas units.

@@ -1,7 +1,7 @@
 #include "platform/ui/ui_layout.h"
 
 #include "platform/core/scene.h"
-#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_scene_state.h"
 
 namespace sj {
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/scene.h"
 #include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_scene_state.h"
 
 namespace sj {
 

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
-#include "platform/debug/debug_overlay.h"
+#include "platform/debug/debug_console.h"
 #include "platform/input/input.h"
-#include "platform/render/overlay.h"
-#include "platform/ui/ui_draw.h"
+#include "platform/input/key_events.h"
 #include "platform/input/window_events.h"
+#include "platform/render/overlay.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_draw.h"
 #include "platform/ui/ui_graphics.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_scene_state.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace sj {
 

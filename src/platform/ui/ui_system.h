@@ -9,13 +9,19 @@
 #include <glm/vec2.hpp>
 
 #include "platform/core/event.h"
-#include "platform/input/input_events.h"
-#include "platform/input/key_events.h"
+#include "platform/core/ref.h"
 #include "platform/core/scene.h"
-#include "platform/ui/ui_canvas.h"
-#include "platform/ui/ui_widgets.h"
+#include "platform/input/input_events.h"
 
 namespace sj {
+
+class UiCanvas;
+class UiDropdown;
+class UiInputField;
+class UiRect;
+struct KeyEvent;
+struct UiPointerData;
+enum class UiKey;
 
 class UiSystem : public SceneModule {
  public:

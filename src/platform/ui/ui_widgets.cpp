@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/core/scene.h"
-#include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_system.h"
 
 namespace sj {

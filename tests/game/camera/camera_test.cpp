@@ -15,7 +15,9 @@
 #include "game/camera/death_camera_behaviour.h"
 #include "game/camera/look_at_camera_behaviour.h"
 #include "game/camera/third_person_camera_behaviour.h"
+#include "platform/render/camera_impulse_source.h"
 #include "platform/render/camera_rig.h"
+#include "platform/render/camera_shake_signal.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 

@@ -18,6 +18,7 @@
 #include "platform/input/scripted_input.h"
 #include "platform/animation/tween_runner.h"
 #include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
 
 namespace sj {

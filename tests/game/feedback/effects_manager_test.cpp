@@ -8,6 +8,7 @@
 #include "game/screens/pop_up_manager.h"
 #include "game/screens/text_pop_up.h"
 #include "platform/render/camera.h"
+#include "platform/render/camera_impulse_source.h"
 #include "platform/render/camera_rig.h"
 #include "platform/core/log.h"
 #include "platform/render/particle_system.h"

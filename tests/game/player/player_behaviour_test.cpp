@@ -24,6 +24,7 @@
 #include "platform/core/screen.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
 
 namespace sj {

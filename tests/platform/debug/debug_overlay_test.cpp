@@ -9,6 +9,7 @@
 #include "platform/debug/debug_console.h"
 #include "platform/debug/frame_rate_monitor.h"
 #include "platform/core/scene.h"
+#include "platform/input/key_events.h"
 #include "platform/ui/ui_draw.h"
 #include "platform/ui/ui_system.h"
 #include "platform/input/window_events.h"

@@ -7,9 +7,15 @@
 #include <memory>
 #include <vector>
 
-#include "platform/render/camera.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/render/camera.h"
+#include "platform/render/camera_brain.h"
+#include "platform/render/camera_framing.h"
+#include "platform/render/camera_impulse_listener.h"
+#include "platform/render/camera_impulse_source.h"
+#include "platform/render/camera_shake_signal.h"
+#include "platform/render/virtual_camera.h"
 
 namespace sj {
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/input/input.h"
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
+#include "platform/input/input_events.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_graphics.h"
 #include "platform/ui/ui_system.h"

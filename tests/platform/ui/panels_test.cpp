@@ -16,8 +16,9 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
+#include "platform/input/input_events.h"
 #include "platform/ui/ui_canvas.h"
-#include "platform/ui/ui_graphics.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
 
 namespace sj {

@@ -8,9 +8,11 @@
 
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
+#include "platform/input/input_events.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_graphics.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_widgets.h"
 
