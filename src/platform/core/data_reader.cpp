@@ -156,11 +156,16 @@ class TreeBuilder {
   std::vector<Frame> stack;
 };
 
-// Shortest text that reads back as the same value of its own type: 0.01f shows as 0.01.
+// Shortest text that reads back as the same value of its own type, plain where that stays short
+// (0.01f shows as 0.01, 100000 as 100000) and with an exponent otherwise (1e-30).
 template <class T>
 std::string FormatNumber(T value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  constexpr std::size_t PLAIN_LENGTH = 12;
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  if (result.ec == std::errc() && static_cast<std::size_t>(result.ptr - buffer) <= PLAIN_LENGTH)
+    return std::string(buffer, result.ptr);
+  result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
 }
 
@@ -190,7 +195,7 @@ std::string LengthText(DataLength length) {
   return Concat(length.Min, "..", length.Max);
 }
 
-std::string ChoiceText(std::initializer_list<std::string_view> names) {
+std::string ChoiceText(std::span<const std::string_view> names) {
   std::string out = "expected one of ";
   for (auto it = names.begin(); it != names.end(); ++it)
     out += Concat(it == names.begin() ? "" : ", ", "\"", *it, "\"");
@@ -453,13 +458,12 @@ void DataField::Keep(std::string& out, DataLength length) const {
     out = std::move(*read);
 }
 
-std::optional<std::size_t> DataField::Choice(std::initializer_list<std::string_view> names) const {
+std::optional<std::size_t> DataField::Choice(std::span<const std::string_view> names) const {
   if (value && value->IsText()) {
     const auto it = std::find(names.begin(), names.end(), value->AsText());
     if (it != names.end()) return static_cast<std::size_t>(it - names.begin());
     std::string problem = Concat(ChoiceText(names), ", got ", value->Describe());
-    const std::span<const std::string_view> list(names.begin(), names.size());
-    if (const std::string_view close = ClosestName(value->AsText(), list); !close.empty())
+    if (const std::string_view close = ClosestName(value->AsText(), names); !close.empty())
       problem += Concat("; did you mean ", close, "?");
     Error(problem);
     return std::nullopt;
@@ -469,7 +473,7 @@ std::optional<std::size_t> DataField::Choice(std::initializer_list<std::string_v
 }
 
 std::optional<std::size_t> DataField::ChoiceOr(std::size_t fallback,
-                                               std::initializer_list<std::string_view> names) const {
+                                               std::span<const std::string_view> names) const {
   if (!value) return fallback;
   return Choice(names);
 }

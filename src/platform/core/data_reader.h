@@ -99,9 +99,16 @@ class DataField {
   void Keep(std::string& value, DataLength length) const;
 
   // One of a few names; the result is its index in `names`.
-  std::optional<std::size_t> Choice(std::initializer_list<std::string_view> names) const;
+  std::optional<std::size_t> Choice(std::span<const std::string_view> names) const;
   std::optional<std::size_t> ChoiceOr(std::size_t fallback,
-                                      std::initializer_list<std::string_view> names) const;
+                                      std::span<const std::string_view> names) const;
+  std::optional<std::size_t> Choice(std::initializer_list<std::string_view> names) const {
+    return Choice(std::span(names.begin(), names.size()));
+  }
+  std::optional<std::size_t> ChoiceOr(std::size_t fallback,
+                                      std::initializer_list<std::string_view> names) const {
+    return ChoiceOr(fallback, std::span(names.begin(), names.size()));
+  }
 
   // A file named by this text, inside `folder` (see ResolveDataPath); required.
   std::optional<std::filesystem::path> FileIn(const std::filesystem::path& folder) const;
