@@ -348,7 +348,7 @@ void DataField::KnownKeys(std::initializer_list<std::string_view> known, Unknown
     if (std::find(known.begin(), known.end(), member.Key) != known.end()) continue;
     std::string problem = "unknown field";
     if (const std::string_view close = ClosestName(member.Key, names); !close.empty())
-      problem += Concat("; did you mean ", close, "?");
+      problem += Concat(" (did you mean ", close, "?)");
     const std::string at = Member(path, PrintableKey(member.Key));
     if (rule == UnknownKeys::Refuse)
       reader->Error(at, problem);
@@ -464,7 +464,7 @@ std::optional<std::size_t> DataField::Choice(std::span<const std::string_view> n
     if (it != names.end()) return static_cast<std::size_t>(it - names.begin());
     std::string problem = Concat(ChoiceText(names), ", got ", value->Describe());
     if (const std::string_view close = ClosestName(value->AsText(), names); !close.empty())
-      problem += Concat("; did you mean ", close, "?");
+      problem += Concat(" (did you mean ", close, "?)");
     Error(problem);
     return std::nullopt;
   }

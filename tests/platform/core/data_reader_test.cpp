@@ -197,7 +197,7 @@ TEST(DataReaderTest, TextsChoicesAndContainers) {
   EXPECT_FALSE(root["touches"].List({0, 100}));
   EXPECT_FALSE(root["missing"].Object());
   EXPECT_TRUE(root.Object());
-  EXPECT_TRUE(AnyLineHas(reader, R"(unit: expected one of "pixels", "screen", got "pixles"; did you mean pixels?)"));
+  EXPECT_TRUE(AnyLineHas(reader, R"(unit: expected one of "pixels", "screen", got "pixles" (did you mean pixels?))"));
   EXPECT_TRUE(AnyLineHas(reader, R"(name: expected a text of 1..64 characters, got "")"));
   EXPECT_TRUE(AnyLineHas(reader, R"(got "0123456789012345678901234567890123456789...")"))
       << "a long text is cut short in messages";
@@ -221,11 +221,11 @@ TEST(DataReaderTest, UnknownKeysNameTheKeyTheyResemble) {
   const DataField root = reader.Root();
   root.KnownKeys({"MinDamagePercantage", "MaxDamagePercantage", "K", "Why"});
   root["Touches"][0].KnownKeys({"duration", "x"}, UnknownKeys::Refuse);
-  EXPECT_TRUE(AnyLineHas(reader, "gloves/ice_gloves.json: MaxDamagePercentage: unknown field; "
-                                 "did you mean MaxDamagePercantage?"));
-  EXPECT_TRUE(AnyLineHas(reader, "k: unknown field; did you mean K?"));
-  EXPECT_FALSE(AnyLineHas(reader, "Colour: unknown field; did you mean"));
-  EXPECT_TRUE(AnyLineHas(reader, "Touches[0].durtion: unknown field; did you mean duration?"));
+  EXPECT_TRUE(AnyLineHas(reader, "gloves/ice_gloves.json: MaxDamagePercentage: unknown field "
+                                 "(did you mean MaxDamagePercantage?)"));
+  EXPECT_TRUE(AnyLineHas(reader, "k: unknown field (did you mean K?)"));
+  EXPECT_FALSE(AnyLineHas(reader, "Colour: unknown field (did you mean"));
+  EXPECT_TRUE(AnyLineHas(reader, "Touches[0].durtion: unknown field (did you mean duration?)"));
   EXPECT_TRUE(AnyLineHas(reader, "Touches[0].z: unknown field"));
   EXPECT_FALSE(AnyLineHas(reader, "did you mean x")) << "one letter is no slip of another";
   EXPECT_FALSE(AnyLineHas(reader, "Why"));

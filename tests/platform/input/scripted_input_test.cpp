@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "touches[0].time: expected a number in 0..3600, got -1"},
         BadCase{
             R"({"touches": [{"time": 0, "action": "drag", "from": [1, 1], "to": [2, 2], "durtion": 1}]})",
-            "touches[0].durtion: unknown field; did you mean duration?"},
+            "touches[0].durtion: unknown field (did you mean duration?)"},
         BadCase{R"({"touches": [{"time": 0, "action": "drag", "from": [1], "to": [2, 2]}]})",
                 "touches[0].from: expected a list of 2 entries, got 1"},
         BadCase{R"({"touches": [{"time": 0, "action": "down", "x": "1", "y": 1}]})",
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"touches": [{"time": 0, "action": "up", "unit": 1}]})",
                 "touches[0].unit: expected one of \"pixels\", \"screen\", got 1"},
         BadCase{R"({"touches": [{"time": 0, "action": "up"}], "Touches": []})",
-                "Touches: unknown field; did you mean touches?"},
+                "Touches: unknown field (did you mean touches?)"},
         BadCase{R"({"description": 5, "touches": []})", "description: expected a text"}));
 
 TEST_F(ScriptedInputTest, TheShippedScriptLoadsWithoutALine) {

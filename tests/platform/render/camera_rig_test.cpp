@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadShake{"NotAGroup", R"({"Rotation": [1]})",
                  "Rotation: expected an object, got a list; no waves in that group"},
         BadShake{"UnknownKey", R"({"Sustian": 0.2})",
-                 "Sustian: unknown field; did you mean Sustain?"},
+                 "Sustian: unknown field (did you mean Sustain?)"},
         BadShake{"UnknownAxis", R"({"Position": {"W": []}})", "Position.W: unknown field"},
         BadShake{"NotJson", R"({"Attack": )", "not valid JSON"}),
     [](const auto& info) { return std::string(info.param.Name); });

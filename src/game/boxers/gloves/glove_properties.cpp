@@ -25,7 +25,7 @@ std::string UnknownTemplate(const std::string& name, const TemplateRegistry& tem
   for (const auto& entry : templates.All()) names.push_back(entry.first);
   std::string problem = Concat("names no known template \"", name, "\"");
   if (const std::string_view close = ClosestName(name, names); !close.empty())
-    problem += Concat("; did you mean ", close, "?");
+    problem += Concat(" (did you mean ", close, "?)");
   return problem;
 }
 

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadKind{"TemplateNotAName", "LeftGloveTemplate", "7", "LeftGloveTemplate",
                 "expected a text"},
         BadKind{"MisspeltTemplate", "RightGloveTemplate", "\"RightGlov\"", "RightGloveTemplate",
-                "names no known template \"RightGlov\"; did you mean RightGlove?"}),
+                "names no known template \"RightGlov\" (did you mean RightGlove?)"}),
     [](const ::testing::TestParamInfo<BadKind>& info) { return info.param.name; });
 
 TEST_F(GlovesKindTest, NotJsonIsRejected) {
@@ -126,8 +126,8 @@ TEST_F(GlovesKindTest, UnknownKeysAndABadNameAreWarningsAndTheKindStays) {
   ASSERT_TRUE(kind) << "unknown keys do not reject a kind";
   EXPECT_FLOAT_EQ(kind->MaxDamagePercantage, 1.f) << "the misspelt key is not read";
   EXPECT_EQ(kind->Name, "gloves/test.json") << "a bad name falls back to the file's";
-  EXPECT_TRUE(capture.Contains("warning: gloves/test.json: MaxDamagePercentage: unknown field; "
-                               "did you mean MaxDamagePercantage?"));
+  EXPECT_TRUE(capture.Contains("warning: gloves/test.json: MaxDamagePercentage: unknown field "
+                               "(did you mean MaxDamagePercantage?)"));
   EXPECT_TRUE(capture.Contains("warning: gloves/test.json: Name: expected a text"));
 }
 
