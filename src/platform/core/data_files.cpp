@@ -33,7 +33,7 @@ std::optional<std::string> ReadDataFile(const fs::path& file, std::string& probl
   std::error_code error;
   const bool regular = fs::is_regular_file(file, error);
   if (!regular) {
-    problem = error ? "cannot be read (" + error.message() + ")"
+    problem = error                     ? "cannot be read (" + error.message() + ")"
               : fs::exists(file, error) ? "is not a file"
                                         : "cannot be read (no such file)";
     return std::nullopt;
@@ -57,8 +57,8 @@ std::optional<std::string> ReadDataFile(const fs::path& file, std::string& probl
 }
 
 std::string DataFileName(const fs::path& file) {
-  const fs::path relative = file.lexically_normal().lexically_relative(
-      AssetsDirectory().lexically_normal());
+  const fs::path relative =
+      file.lexically_normal().lexically_relative(AssetsDirectory().lexically_normal());
   if (relative.empty() || *relative.begin() == "..") return file.string();
   return relative.generic_string();
 }
@@ -69,7 +69,8 @@ std::optional<fs::path> ResolveDataPath(const fs::path& folder, std::string_view
     problem = "is empty";
     return std::nullopt;
   }
-  if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+  if (std::any_of(name.begin(), name.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
     problem = "holds control characters";
     return std::nullopt;
   }

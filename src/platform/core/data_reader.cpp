@@ -47,8 +47,8 @@ class TreeBuilder {
   using binary_t = Json::binary_t;
 
   std::optional<DataValue> Result;
-  std::string ErrorPath;   // where parsing stopped
-  std::string ErrorText;   // why
+  std::string ErrorPath;              // where parsing stopped
+  std::string ErrorText;              // why
   std::vector<std::string> Repeated;  // paths of keys given twice (the last one counts)
 
   bool null() { return Put(DataValue()); }
@@ -186,8 +186,9 @@ std::string Expected(DataRange<T> range) {
 }
 
 std::size_t CharacterCount(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(
-      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
 }
 
 std::string LengthText(DataLength length) {
@@ -297,8 +298,8 @@ DataField DataField::operator[](std::size_t index) const {
 }
 
 void DataField::Report(Severity severity, std::string_view expected, std::string_view kept) const {
-  std::string problem = value ? Concat(expected, ", got ", value->Describe())
-                              : Concat("missing (", expected, ")");
+  std::string problem =
+      value ? Concat(expected, ", got ", value->Describe()) : Concat("missing (", expected, ")");
   if (severity == Severity::Warning) {
     if (!kept.empty()) problem += Concat("; using the default ", kept);
     Warning(problem);

@@ -144,7 +144,8 @@ bool DataValue::operator==(const DataValue& other) const {
     case Kind::Null: return true;
     case Kind::Bool: return boolean == other.boolean;
     case Kind::Number:
-      return integral == other.integral && (integral ? integer == other.integer : real == other.real);
+      return integral == other.integral &&
+             (integral ? integer == other.integer : real == other.real);
     case Kind::Text: return text == other.text;
     case Kind::List: return items == other.items;
     case Kind::Object: return members == other.members;

@@ -60,18 +60,18 @@ TEST_P(DataReaderBadTextTest, IsOneErrorLineAndNoRoot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, DataReaderBadTextTest,
-    testing::Values(
-        BadText{"Empty", "", "not valid JSON"},
-        BadText{"Cut", R"({"K": )", "not valid JSON (line 1, column 7"},
-        BadText{"TrailingText", R"({"K": 1} x)", "not valid JSON"},
-        BadText{"NotUtf8", "{\"Name\": \"\xff\xfe\"}", "not valid JSON"},
-        BadText{"Binary", std::string("\0\x01\x02", 3), "not valid JSON"},
-        // A double cannot hold these: the parse stops there, and the line says where.
-        BadText{"DoubleOverflow", R"({"Swing": [{"K": 1}, {"K": 2}, {"K": 1e309}]})",
-                "Swing[2].K: 1e309 is too large a number to read"},
-        BadText{"NegativeOverflow", R"({"Attack": -1e400})", "Attack: -1e400 is too large"},
-        BadText{"TooDeep", std::string(100, '[') + std::string(100, ']'),
-                "nested deeper than 64 levels"}),
+    testing::Values(BadText{"Empty", "", "not valid JSON"},
+                    BadText{"Cut", R"({"K": )", "not valid JSON (line 1, column 7"},
+                    BadText{"TrailingText", R"({"K": 1} x)", "not valid JSON"},
+                    BadText{"NotUtf8", "{\"Name\": \"\xff\xfe\"}", "not valid JSON"},
+                    BadText{"Binary", std::string("\0\x01\x02", 3), "not valid JSON"},
+                    // A double cannot hold these: the parse stops there, and the line says where.
+                    BadText{"DoubleOverflow", R"({"Swing": [{"K": 1}, {"K": 2}, {"K": 1e309}]})",
+                            "Swing[2].K: 1e309 is too large a number to read"},
+                    BadText{"NegativeOverflow", R"({"Attack": -1e400})",
+                            "Attack: -1e400 is too large"},
+                    BadText{"TooDeep", std::string(100, '[') + std::string(100, ']'),
+                            "nested deeper than 64 levels"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(DataReaderTest, ParsesKeysInFileOrderAndWarnsOfRepeatedKeys) {
@@ -106,8 +106,8 @@ TEST_P(DataReaderNumberTest, ChecksTheConvertedValue) {
   DataReader reader("gloves/ice_gloves.json");
   ASSERT_TRUE(reader.Parse(std::string(R"({"Swing": [{}, {}, {"v": )") + c.Value + "}]}"));
   const DataField field = reader.Root()["Swing"][2]["v"];
-  const bool read = c.Integer ? field.Number(kFinger).has_value()
-                              : field.Number(kStiffness).has_value();
+  const bool read =
+      c.Integer ? field.Number(kFinger).has_value() : field.Number(kStiffness).has_value();
   if (!*c.Got) {
     EXPECT_TRUE(read) << AllLines(reader);
     EXPECT_TRUE(reader.Messages().empty());
@@ -116,8 +116,11 @@ TEST_P(DataReaderNumberTest, ChecksTheConvertedValue) {
   EXPECT_FALSE(read);
   ASSERT_EQ(reader.Messages().size(), 1u);
   const std::string expected =
-      c.Integer ? std::string("gloves/ice_gloves.json: Swing[2].v: expected a whole number in 0..1000, got ")
-                : std::string("gloves/ice_gloves.json: Swing[2].v: expected a number in 0.01..1000, got ");
+      c.Integer
+          ? std::string(
+                "gloves/ice_gloves.json: Swing[2].v: expected a whole number in 0..1000, got ")
+          : std::string(
+                "gloves/ice_gloves.json: Swing[2].v: expected a number in 0.01..1000, got ");
   EXPECT_EQ(reader.Messages()[0].Line, expected + c.Got);
 }
 
@@ -126,15 +129,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         NumberCase{"FloatInRange", "2.5", false, ""},
         NumberCase{"WholeNumberAsFloat", "30", false, ""},
-        NumberCase{"Tiny", "1e-30", false, "1e-30"},
-        NumberCase{"Huge", "1e30", false, "1e30"},
+        NumberCase{"Tiny", "1e-30", false, "1e-30"}, NumberCase{"Huge", "1e30", false, "1e30"},
         NumberCase{"FiniteDoubleButNoFloat", "1e39", false, "1e39"},
         NumberCase{"UnderflowsToZero", "1e-60", false, "1e-60"},
         NumberCase{"Text", R"("stiff")", false, R"("stiff")"},
-        NumberCase{"Bool", "true", false, "true"},
-        NumberCase{"List", "[1]", false, "a list"},
-        NumberCase{"IntInRange", "7", true, ""},
-        NumberCase{"Fraction", "1.5", true, "1.5"},
+        NumberCase{"Bool", "true", false, "true"}, NumberCase{"List", "[1]", false, "a list"},
+        NumberCase{"IntInRange", "7", true, ""}, NumberCase{"Fraction", "1.5", true, "1.5"},
         NumberCase{"WholeWrittenAsReal", "3.0", true, "3.0"},
         NumberCase{"Negative", "-1", true, "-1"},
         NumberCase{"WrapsTo32Bits", "4294967297", true, "4294967297"},
@@ -181,7 +181,8 @@ TEST(DataReaderTest, RequiredOptionalAndKeptFields) {
   EXPECT_FALSE(root["Decay"].NumberOr(1.f, DataRange<float>{0.f, 10.f})) << "present and bad";
   EXPECT_TRUE(reader.Failed());
   EXPECT_TRUE(AnyLineHas(
-      reader, "camera/shake.json: Sustain: missing (expected a number in 0.01..1000); shake left out"));
+      reader,
+      "camera/shake.json: Sustain: missing (expected a number in 0.01..1000); shake left out"));
 }
 
 TEST(DataReaderTest, TextsChoicesAndContainers) {
@@ -197,7 +198,8 @@ TEST(DataReaderTest, TextsChoicesAndContainers) {
   EXPECT_FALSE(root["touches"].List({0, 100}));
   EXPECT_FALSE(root["missing"].Object());
   EXPECT_TRUE(root.Object());
-  EXPECT_TRUE(AnyLineHas(reader, R"(unit: expected one of "pixels", "screen", got "pixles" (did you mean pixels?))"));
+  EXPECT_TRUE(AnyLineHas(
+      reader, R"(unit: expected one of "pixels", "screen", got "pixles" (did you mean pixels?))"));
   EXPECT_TRUE(AnyLineHas(reader, R"(name: expected a text of 1..64 characters, got "")"));
   EXPECT_TRUE(AnyLineHas(reader, R"(got "0123456789012345678901234567890123456789...")"))
       << "a long text is cut short in messages";
@@ -221,8 +223,9 @@ TEST(DataReaderTest, UnknownKeysNameTheKeyTheyResemble) {
   const DataField root = reader.Root();
   root.KnownKeys({"MinDamagePercantage", "MaxDamagePercantage", "K", "Why"});
   root["Touches"][0].KnownKeys({"duration", "x"}, UnknownKeys::Refuse);
-  EXPECT_TRUE(AnyLineHas(reader, "gloves/ice_gloves.json: MaxDamagePercentage: unknown field "
-                                 "(did you mean MaxDamagePercantage?)"));
+  EXPECT_TRUE(AnyLineHas(reader,
+                         "gloves/ice_gloves.json: MaxDamagePercentage: unknown field "
+                         "(did you mean MaxDamagePercantage?)"));
   EXPECT_TRUE(AnyLineHas(reader, "k: unknown field (did you mean K?)"));
   EXPECT_FALSE(AnyLineHas(reader, "Colour: unknown field (did you mean"));
   EXPECT_TRUE(AnyLineHas(reader, "Touches[0].durtion: unknown field (did you mean duration?)"));
@@ -319,13 +322,13 @@ TEST_F(DataFilesTest, PathsStayInsideTheirFolder) {
     std::string Name;
     const char* Problem;
   };
-  for (const Refused& r : {Refused{"../secret.json", "leaves its folder"},
-                           Refused{"skins/../../secret.json", "leaves its folder"},
-                           Refused{(root / "secret.json").string(), "is an absolute path"},
-                           Refused{"out.json", "leads out of its folder through a link"},
-                           Refused{"up/secret.json", "leads out of its folder through a link"},
-                           Refused{"", "is empty"},
-                           Refused{std::string("red\0.json", 9), "control characters"}}) {
+  for (const Refused& r :
+       {Refused{"../secret.json", "leaves its folder"},
+        Refused{"skins/../../secret.json", "leaves its folder"},
+        Refused{(root / "secret.json").string(), "is an absolute path"},
+        Refused{"out.json", "leads out of its folder through a link"},
+        Refused{"up/secret.json", "leads out of its folder through a link"},
+        Refused{"", "is empty"}, Refused{std::string("red\0.json", 9), "control characters"}}) {
     SCOPED_TRACE(r.Name);
     problem.clear();
     EXPECT_FALSE(ResolveDataPath(folder, r.Name, problem));
@@ -338,7 +341,8 @@ TEST_F(DataFilesTest, AFieldNamingAFileIsCheckedToo) {
   ASSERT_TRUE(reader.Parse(R"({"Skin": "skins/red.json", "Music": "../../etc/passwd"})"));
   EXPECT_EQ(reader.Root()["Skin"].FileIn(folder), folder / "skins" / "red.json");
   EXPECT_FALSE(reader.Root()["Music"].FileIn(folder));
-  EXPECT_TRUE(AnyLineHas(reader, R"(levels/arena_03.json: Music: "../../etc/passwd" leaves its folder)"))
+  EXPECT_TRUE(
+      AnyLineHas(reader, R"(levels/arena_03.json: Music: "../../etc/passwd" leaves its folder)"))
       << AllLines(reader);
 }
 
@@ -357,7 +361,8 @@ TEST_F(DataFilesTest, ReadsFilesAndRefusesWhatIsNoDataFile) {
 }
 
 TEST(DataFileNameTest, IsRelativeToTheAssetsFolderWhenInside) {
-  EXPECT_EQ(DataFileName(AssetsDirectory() / "gloves" / "ice_gloves.json"), "gloves/ice_gloves.json");
+  EXPECT_EQ(DataFileName(AssetsDirectory() / "gloves" / "ice_gloves.json"),
+            "gloves/ice_gloves.json");
   EXPECT_EQ(DataFileName("/tmp/x/ice_gloves.json"), "/tmp/x/ice_gloves.json");
   EXPECT_EQ(DataFileName("dir/Idle.json"), "dir/Idle.json");
 }
