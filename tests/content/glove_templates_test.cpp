@@ -106,7 +106,7 @@ TEST(GloveTemplatesTest, RejectedKindFilesFallBackToTheRegularGloves) {
   LogCapture capture(scene.GetLog());
   GloveKinds kinds = LoadGloveKinds(scene, dir);
   EXPECT_EQ(kinds.Ice, kinds.Regular);
-  EXPECT_TRUE(capture.Contains((dir / "ice_gloves.json").string() + ": field RightGloveTemplate"));
+  EXPECT_TRUE(capture.Contains((dir / "ice_gloves.json").string() + ": RightGloveTemplate: missing"));
 
   std::filesystem::remove(dir / "regular_gloves.json");
   kinds = LoadGloveKinds(scene, dir);

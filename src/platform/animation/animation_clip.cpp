@@ -1,12 +1,9 @@
 #include "platform/animation/animation_clip.h"
 
 #include <algorithm>
-#include <cmath>
-#include <fstream>
-#include <sstream>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/core/data_files.h"
+#include "platform/core/data_reader.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
 
@@ -99,74 +96,56 @@ glm::vec3 AnimationClip::SamplePosition(const BoneTrack& track, float time) {
 
 namespace {
 
-using nlohmann::json;
+// Sane values of a clip (assets/animations/README.md says why).
+constexpr DataRange<float> LENGTH_RANGE{0.01f, 600.f};
+constexpr DataRange<float> ROTATION_RANGE{-3600.f, 3600.f};  // Euler degrees
+constexpr DataRange<float> POSITION_RANGE{-100.f, 100.f};    // units from the rest position
+constexpr DataRange<int> EVENT_INT_RANGE{-1000000, 1000000};
+constexpr DataRange<float> EVENT_FLOAT_RANGE{-1e6f, 1e6f};
+constexpr DataLength NAME_LENGTH{1, 100};
+constexpr DataLength EVENT_STRING_LENGTH{0, 1000};
+constexpr DataLength EVENT_COUNT{0, 1000};
+constexpr DataLength KEY_COUNT{0, 10000};
+constexpr std::size_t MAX_BONES = 256;
 
-// Thrown inside the parser with the path of the offending field; caught once at the top.
-struct FieldError {
-  std::string Field;
-  std::string Problem;
-};
-
-[[noreturn]] void Fail(std::string field, std::string problem) {
-  throw FieldError{std::move(field), std::move(problem)};
-}
-
-float ReadNumber(const json& value, const std::string& field) {
-  if (!value.is_number()) Fail(field, "must be a number");
-  const double d = value.get<double>();
-  if (!std::isfinite(d)) Fail(field, "must be finite");
-  return static_cast<float>(d);
-}
-
-void CheckKeys(const json& object, const std::string& field,
-               std::initializer_list<std::string_view> known) {
-  for (auto it = object.begin(); it != object.end(); ++it) {
-    if (std::find(known.begin(), known.end(), it.key()) != known.end()) continue;
-    Fail(field.empty() ? it.key() : field + "." + it.key(), "unknown field");
-  }
-}
-
-std::string Indexed(const std::string& field, std::size_t i) {
-  return field + "[" + std::to_string(i) + "]";
-}
-
-// [[time, a, b, c], ...] with times inside the clip and never going back.
+// [[time, x, y, z], ...] with times inside the clip and never going back.
 template <class Key, class Make>
-std::vector<Key> ReadKeys(const json& list, const std::string& field, float length, Make make) {
-  if (!list.is_array()) Fail(field, "must be an array of [time, x, y, z] keys");
+std::vector<Key> ReadKeys(const DataField& list, float length, DataRange<float> valueRange,
+                          Make make) {
   std::vector<Key> keys;
-  keys.reserve(list.size());
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const std::string at = Indexed(field, i);
-    const json& key = list[i];
-    if (!key.is_array() || key.size() != 4) Fail(at, "must be [time, x, y, z]");
-    const float t = ReadNumber(key[0], Indexed(at, 0));
-    if (t < 0.f || t > length) Fail(Indexed(at, 0), "time is outside the clip (0.." +
-                                                         std::to_string(length) + ")");
-    if (!keys.empty() && t < keys.back().Time) Fail(Indexed(at, 0), "times must not go back");
-    const glm::vec3 v(ReadNumber(key[1], Indexed(at, 1)), ReadNumber(key[2], Indexed(at, 2)),
-                      ReadNumber(key[3], Indexed(at, 3)));
-    keys.push_back(make(t, v));
+  if (!list.List(KEY_COUNT)) return keys;
+  keys.reserve(list.Value()->Items().size());
+  float earliest = 0.f;
+  for (const DataField& key : list.Items()) {
+    if (!key.List({4, 4})) continue;
+    const auto t = key[0].Number(DataRange<float>{earliest, length});
+    const auto x = key[1].Number(valueRange);
+    const auto y = key[2].Number(valueRange);
+    const auto z = key[3].Number(valueRange);
+    if (!t || !x || !y || !z) continue;
+    earliest = *t;
+    keys.push_back(make(*t, glm::vec3(*x, *y, *z)));
   }
   return keys;
 }
 
-void ReadBones(const json& bones, AnimationClip& clip) {
-  if (!bones.is_object()) Fail("bones", "must be an object of bone name to tracks");
-  for (auto it = bones.begin(); it != bones.end(); ++it) {
-    const std::string field = "bones." + it.key();
-    if (it.key().empty()) Fail(field, "bone name is empty");
-    const json& channels = it.value();
-    if (!channels.is_object()) Fail(field, "must be an object with \"rot\" and/or \"pos\"");
-    CheckKeys(channels, field, {"rot", "pos"});
-    BoneTrack track{it.key(), {}, {}};
-    if (auto rot = channels.find("rot"); rot != channels.end())
-      track.Rotations = ReadKeys<RotationKey>(*rot, field + ".rot", clip.Length,
+void ReadBones(const DataField& bones, AnimationClip& clip) {
+  if (!bones.Object()) return;
+  if (bones.Value()->Members().size() > MAX_BONES)
+    return bones.Error(Concat("expected at most ", MAX_BONES, " bones, got ",
+                              bones.Value()->Members().size()));
+  for (const DataField& channels : bones.Members()) {
+    if (channels.Key().empty()) channels.Error("bone name is empty");
+    if (!channels.Object()) continue;
+    channels.KnownKeys({"rot", "pos"}, UnknownKeys::Refuse);
+    BoneTrack track{channels.Key(), {}, {}};
+    if (const DataField rot = channels["rot"]; rot.Present())
+      track.Rotations = ReadKeys<RotationKey>(rot, clip.Length, ROTATION_RANGE,
                                               [](float t, const glm::vec3& degrees) {
                                                 return RotationKey{t, EulerDegrees(degrees)};
                                               });
-    if (auto pos = channels.find("pos"); pos != channels.end())
-      track.Positions = ReadKeys<PositionKey>(*pos, field + ".pos", clip.Length,
+    if (const DataField pos = channels["pos"]; pos.Present())
+      track.Positions = ReadKeys<PositionKey>(pos, clip.Length, POSITION_RANGE,
                                               [](float t, const glm::vec3& offset) {
                                                 return PositionKey{t, offset};
                                               });
@@ -174,33 +153,18 @@ void ReadBones(const json& bones, AnimationClip& clip) {
   }
 }
 
-void ReadEvents(const json& events, AnimationClip& clip) {
-  if (!events.is_array()) Fail("events", "must be an array");
-  for (std::size_t i = 0; i < events.size(); ++i) {
-    const std::string field = Indexed("events", i);
-    const json& e = events[i];
-    if (!e.is_object()) Fail(field, "must be an object");
-    CheckKeys(e, field, {"time", "function", "string", "int", "float"});
-    AnimationEvent event;
-    auto time = e.find("time");
-    if (time == e.end()) Fail(field + ".time", "is missing");
-    event.Time = ReadNumber(*time, field + ".time");
-    if (event.Time < 0.f || event.Time > clip.Length)
-      Fail(field + ".time", "is outside the clip (0.." + std::to_string(clip.Length) + ")");
-    auto function = e.find("function");
-    if (function == e.end() || !function->is_string() || function->get<std::string>().empty())
-      Fail(field + ".function", "must be a non-empty text");
-    event.Function = function->get<std::string>();
-    if (auto s = e.find("string"); s != e.end()) {
-      if (!s->is_string()) Fail(field + ".string", "must be a text");
-      event.String = s->get<std::string>();
-    }
-    if (auto n = e.find("int"); n != e.end()) {
-      if (!n->is_number_integer()) Fail(field + ".int", "must be an integer");
-      event.Int = n->get<int>();
-    }
-    if (auto f = e.find("float"); f != e.end()) event.Float = ReadNumber(*f, field + ".float");
-    clip.AddEvent(std::move(event));
+void ReadEvents(const DataField& events, AnimationClip& clip) {
+  if (!events.List(EVENT_COUNT)) return;
+  for (const DataField& e : events.Items()) {
+    if (!e.Object()) continue;
+    e.KnownKeys({"time", "function", "string", "int", "float"}, UnknownKeys::Refuse);
+    const auto time = e["time"].Number(DataRange<float>{0.f, clip.Length});
+    const auto function = e["function"].Text(NAME_LENGTH);
+    const auto text = e["string"].TextOr({}, EVENT_STRING_LENGTH);
+    const auto whole = e["int"].NumberOr(0, EVENT_INT_RANGE);
+    const auto real = e["float"].NumberOr(0.f, EVENT_FLOAT_RANGE);
+    if (!time || !function || !text || !whole || !real) continue;
+    clip.AddEvent(AnimationEvent{*time, *function, *text, *whole, *real});
   }
 }
 
@@ -208,81 +172,69 @@ std::string StemOf(std::string_view source) {
   return std::filesystem::path(std::string(source)).stem().string();
 }
 
-std::shared_ptr<AnimationClip> ReadClip(const json& root, std::string_view source) {
-  if (!root.is_object()) Fail("(top level)", "must be an object");
-  CheckKeys(root, "", {"name", "length", "loop", "events", "bones"});
-  auto clip = std::make_shared<AnimationClip>();
-  clip->Name = StemOf(source);
-  if (auto name = root.find("name"); name != root.end()) {
-    if (!name->is_string() || name->get<std::string>().empty())
-      Fail("name", "must be a non-empty text");
-    clip->Name = name->get<std::string>();
-  }
-  auto length = root.find("length");
-  if (length == root.end()) Fail("length", "is missing");
-  clip->Length = ReadNumber(*length, "length");
-  if (clip->Length <= 0.f) Fail("length", "must be above 0");
-  if (auto loop = root.find("loop"); loop != root.end()) {
-    if (!loop->is_boolean()) Fail("loop", "must be true or false");
-    clip->Loop = loop->get<bool>();
-  }
-  if (auto events = root.find("events"); events != root.end()) ReadEvents(*events, *clip);
-  if (auto bones = root.find("bones"); bones != root.end()) ReadBones(*bones, *clip);
-  return clip;
+void ReadClip(const DataField& root, std::string_view source, AnimationClip& clip) {
+  if (!root.Object()) return;
+  root.KnownKeys({"name", "length", "loop", "events", "bones"}, UnknownKeys::Refuse);
+  if (auto name = root["name"].TextOr(StemOf(source), NAME_LENGTH)) clip.Name = std::move(*name);
+  if (auto loop = root["loop"].BoolOr(false)) clip.Loop = *loop;
+  const auto length = root["length"].Number(LENGTH_RANGE);
+  // Key and event times are checked against the length; without one they cannot be.
+  if (!length) return;
+  clip.Length = *length;
+  if (const DataField events = root["events"]; events.Present()) ReadEvents(events, clip);
+  if (const DataField bones = root["bones"]; bones.Present()) ReadBones(bones, clip);
 }
 
 }  // namespace
 
 std::shared_ptr<AnimationClip> ParseAnimationClip(std::string_view text, std::string_view source,
                                                   Log& log) {
-  json root;
-  try {
-    root = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    log.Error(Concat("Animation clip ", source, ": not valid JSON (", e.what(), "); clip skipped"));
-    return nullptr;
-  }
-  try {
-    return ReadClip(root, source);
-  } catch (const FieldError& e) {
-    log.Error(Concat("Animation clip ", source, ": field '", e.Field, "' ", e.Problem,
-                     "; clip skipped"));
-  } catch (const json::exception& e) {
-    log.Error(Concat("Animation clip ", source, ": ", e.what(), "; clip skipped"));
-  }
-  return nullptr;
+  DataReader reader(std::string(source), "clip skipped");
+  auto clip = std::make_shared<AnimationClip>();
+  if (reader.Parse(text)) ReadClip(reader.Root(), source, *clip);
+  reader.LogTo(log);
+  if (reader.Failed()) return nullptr;
+  return clip;
 }
 
 std::shared_ptr<AnimationClip> LoadAnimationClip(const std::filesystem::path& file, Log& log) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    log.Error(Concat("Animation clip ", file.string(), ": cannot be read; clip skipped"));
+  std::string problem;
+  const auto text = ReadDataFile(file, problem);
+  if (!text) {
+    log.Error(Concat(DataFileName(file), ": ", problem, "; clip skipped"));
     return nullptr;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseAnimationClip(text.str(), file.string(), log);
+  return ParseAnimationClip(*text, DataFileName(file), log);
 }
 
 // --- Library ---------------------------------------------------------------------------------
 
 int AnimationClipLibrary::LoadDirectory(const std::filesystem::path& directory, Log& log) {
+  namespace fs = std::filesystem;
   std::error_code error;
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(directory, error))
-    if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+  std::vector<fs::path> files;
+  // The error-code forms throughout: a folder that changes while it is read is a log line.
+  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+    std::error_code status;
+    if (it->is_regular_file(status) && it->path().extension() == ".json")
+      files.push_back(it->path());
+  }
   if (error) {
-    log.Error(Concat("Animation clips: cannot read directory ", directory.string(), " (",
-                     error.message(), ")"));
+    log.Error(Concat(DataFileName(directory), ": cannot read directory (", error.message(), ")"));
     return 0;
   }
   std::sort(files.begin(), files.end());
   int added = 0;
   for (const auto& file : files) {
+    std::string problem;
+    if (!ResolveDataPath(directory, file.filename().string(), problem)) {
+      log.Error(Concat(DataFileName(file), ": ", problem, "; clip skipped"));
+      continue;
+    }
     auto clip = LoadAnimationClip(file, log);
     if (!clip) continue;
     if (Find(clip->Name)) {
-      log.Error(Concat("Animation clip ", file.string(), ": field 'name' \"", clip->Name,
+      log.Error(Concat(DataFileName(file), ": name: \"", clip->Name,
                        "\" is already used by another clip; clip skipped"));
       continue;
     }

@@ -72,8 +72,9 @@ class AnimationClip {
   static glm::vec3 SamplePosition(const BoneTrack& track, float time);
 };
 
-// Reads one clip from JSON text. On any bad field it logs "<source>: field '<path>': <problem>"
-// and returns null, so the caller skips the clip. A missing "name" takes the source's file stem.
+// Reads one clip from JSON text. Every bad field (a wrong type, a value outside its range in
+// assets/animations/README.md, an unknown key) logs "<source>: <path>: <problem>; clip skipped"
+// and the result is null, so the caller skips the clip. A missing "name" takes the file stem.
 std::shared_ptr<AnimationClip> ParseAnimationClip(std::string_view text, std::string_view source,
                                                   Log& log);
 // Reads one clip file; an unreadable file is logged and gives null.
@@ -83,7 +84,8 @@ std::shared_ptr<AnimationClip> LoadAnimationClip(const std::filesystem::path& fi
 class AnimationClipLibrary {
  public:
   // Loads every *.json file of the directory in name order; bad files are logged and skipped, a
-  // second clip with a name already present is refused. Returns how many clips were added.
+  // second clip with a name already present is refused, and so is a link that leads out of the
+  // directory. Returns how many clips were added.
   int LoadDirectory(const std::filesystem::path& directory, Log& log);
   // Adds or replaces a clip by its name.
   void Add(std::shared_ptr<AnimationClip> clip);

@@ -4,7 +4,8 @@
 
 #include <glm/common.hpp>
 #include <glm/vec3.hpp>
-#include <nlohmann/json.hpp>
+
+#include "platform/core/data_reader.h"
 
 namespace sj {
 
@@ -76,29 +77,88 @@ glm::vec4 Gradient::Evaluate(float time) const {
   return {rgb, alpha};
 }
 
-void to_json(nlohmann::json& out, const Gradient& gradient) {
-  nlohmann::json colors = nlohmann::json::array();
-  for (const auto& k : gradient.ColorKeys())
-    colors.push_back({{"color", {k.Color.r, k.Color.g, k.Color.b, k.Color.a}}, {"time", k.Time}});
-  nlohmann::json alphas = nlohmann::json::array();
-  for (const auto& k : gradient.AlphaKeys()) alphas.push_back({{"alpha", k.Alpha}, {"time", k.Time}});
-  out = {{"mode", static_cast<int>(gradient.Mode)}, {"colorKeys", colors}, {"alphaKeys", alphas}};
+namespace {
+
+constexpr DataRange<float> TIME_RANGE{0.f, 1.f};
+constexpr DataRange<float> ALPHA_RANGE{0.f, 1.f};
+constexpr DataRange<float> CHANNEL_RANGE{0.f, 16.f};
+constexpr DataRange<int> MODE_RANGE{0, 1};
+constexpr DataLength KEY_COUNT{0, 64};
+
+DataValue Number(float value) { return DataValue::Number(static_cast<double>(value)); }
+
+std::optional<GradientColorKey> ReadColorKey(const DataField& key) {
+  if (!key.Object()) return std::nullopt;
+  key.KnownKeys({"color", "time"});
+  const DataField color = key["color"];
+  const auto time = key["time"].Number(TIME_RANGE);
+  if (!color.List({3, 4}) || !time) return std::nullopt;
+  const auto r = color[0].Number(CHANNEL_RANGE);
+  const auto g = color[1].Number(CHANNEL_RANGE);
+  const auto b = color[2].Number(CHANNEL_RANGE);
+  const auto a = color[3].Present() ? color[3].Number(CHANNEL_RANGE) : std::optional(1.f);
+  if (!r || !g || !b || !a) return std::nullopt;
+  return GradientColorKey{{*r, *g, *b, *a}, *time};
 }
 
-void from_json(const nlohmann::json& in, Gradient& gradient) {
-  std::vector<GradientColorKey> colors;
-  for (const auto& k : in.at("colorKeys")) {
-    const auto& c = k.at("color");
-    colors.push_back({{c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(),
-                       c.size() > 3 ? c.at(3).get<float>() : 1.f},
-                      k.at("time").get<float>()});
+std::optional<GradientAlphaKey> ReadAlphaKey(const DataField& key) {
+  if (!key.Object()) return std::nullopt;
+  key.KnownKeys({"alpha", "time"});
+  const auto alpha = key["alpha"].Number(ALPHA_RANGE);
+  const auto time = key["time"].Number(TIME_RANGE);
+  if (!alpha || !time) return std::nullopt;
+  return GradientAlphaKey{*alpha, *time};
+}
+
+// Every key of a list, or nothing when one of them is bad (each fault has its line).
+template <class Key, class Read>
+std::optional<std::vector<Key>> ReadKeys(const DataField& list, Read read) {
+  if (!list.List(KEY_COUNT)) return std::nullopt;
+  std::vector<Key> keys;
+  bool good = true;
+  for (const DataField& item : list.Items()) {
+    auto key = read(item);
+    good = good && key.has_value();
+    if (key) keys.push_back(*key);
   }
-  std::vector<GradientAlphaKey> alphas;
-  for (const auto& k : in.at("alphaKeys"))
-    alphas.push_back({k.at("alpha").get<float>(), k.at("time").get<float>()});
-  int mode = in.value("mode", 0);
-  gradient = Gradient(std::move(colors), std::move(alphas),
-                      mode == 1 ? GradientMode::Fixed : GradientMode::Blend);
+  if (!good) return std::nullopt;
+  return keys;
+}
+
+}  // namespace
+
+DataValue GradientToData(const Gradient& gradient) {
+  DataValue colors = DataValue::List();
+  for (const auto& k : gradient.ColorKeys()) {
+    DataValue key = DataValue::Object();
+    DataValue& color = key.Set("color", DataValue::List());
+    for (int channel = 0; channel < 4; ++channel) color.Append(Number(k.Color[channel]));
+    key.Set("time", Number(k.Time));
+    colors.Append(std::move(key));
+  }
+  DataValue alphas = DataValue::List();
+  for (const auto& k : gradient.AlphaKeys()) {
+    DataValue key = DataValue::Object();
+    key.Set("alpha", Number(k.Alpha));
+    key.Set("time", Number(k.Time));
+    alphas.Append(std::move(key));
+  }
+  DataValue out = DataValue::Object();
+  out.Set("mode", DataValue::Integer(static_cast<int>(gradient.Mode)));
+  out.Set("colorKeys", std::move(colors));
+  out.Set("alphaKeys", std::move(alphas));
+  return out;
+}
+
+std::optional<Gradient> ReadGradient(const DataField& field) {
+  if (!field.Object()) return std::nullopt;
+  field.KnownKeys({"mode", "colorKeys", "alphaKeys"});
+  const auto mode = field["mode"].NumberOr(0, MODE_RANGE);
+  auto colors = ReadKeys<GradientColorKey>(field["colorKeys"], ReadColorKey);
+  auto alphas = ReadKeys<GradientAlphaKey>(field["alphaKeys"], ReadAlphaKey);
+  if (!mode || !colors || !alphas) return std::nullopt;
+  return Gradient(std::move(*colors), std::move(*alphas),
+                  *mode == 1 ? GradientMode::Fixed : GradientMode::Blend);
 }
 
 }  // namespace sj

@@ -1,14 +1,17 @@
 // A colour gradient: colour keys and alpha keys with times in 0..1, evaluated at a time in 0..1.
 // Trails, particles and the skins use it; a default gradient is white and opaque over its whole
-// length. It reads and writes a plain JSON form so stored skins can hold gradients.
+// length. It reads and writes a plain data form so stored skins can hold gradients.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <glm/vec4.hpp>
-#include <nlohmann/json_fwd.hpp>
 
 namespace sj {
+
+class DataField;
+class DataValue;
 
 struct GradientColorKey {
   glm::vec4 Color{1.f};  // alpha is ignored: the alpha keys give it
@@ -53,9 +56,12 @@ class Gradient {
   std::vector<GradientAlphaKey> alphaKeys;
 };
 
-// {"mode": 0, "colorKeys": [{"color": [r,g,b,a], "time": t}...], "alphaKeys": [{"alpha": a,
-// "time": t}...]}. Reading throws nlohmann::json::exception on a malformed document.
-void to_json(nlohmann::json& out, const Gradient& gradient);
-void from_json(const nlohmann::json& in, Gradient& gradient);
+// The stored form: {"mode": 0, "colorKeys": [{"color": [r, g, b, a], "time": t}, ...],
+// "alphaKeys": [{"alpha": a, "time": t}, ...]} (mode 0 blend, 1 fixed). Times and alphas lie in
+// 0..1, colour channels in 0..16 (bright colours above 1 are allowed), at most 64 keys of each.
+DataValue GradientToData(const Gradient& gradient);
+// Reads the stored form at `field` of a data file; nothing, with a line per fault naming the
+// file and the field, when it is not one (an unknown key is only a warning).
+std::optional<Gradient> ReadGradient(const DataField& field);
 
 }  // namespace sj

@@ -1,193 +1,127 @@
 #include "platform/input/scripted_input.h"
 
 #include <algorithm>
-#include <cmath>
-#include <fstream>
-#include <initializer_list>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include <array>
+#include <string_view>
 
+#include "platform/core/data_files.h"
+#include "platform/core/data_reader.h"
 #include "platform/core/log.h"
 
 namespace sj {
 
 namespace {
 
-using Json = nlohmann::json;
-
 constexpr double DEFAULT_TAP_HOLD = 0.05;
 constexpr double DEFAULT_DRAG_DURATION = 0.2;
 constexpr double EPSILON = 1e-4;  // frame clocks add floats; a due time must not slip a frame
-constexpr std::size_t MAX_FILE_BYTES = 4u << 20;
 constexpr int MAX_FINGER_ID = 1000;
 
-// The first problem found: which field, and what is wrong with it.
-struct ParseError {
-  std::string Field;
-  std::string Problem;
-};
+// Sane values of a script (assets/input/README.md says why).
+constexpr DataRange<double> TIME_RANGE{0, 3600};
+constexpr DataRange<double> DURATION_RANGE{0, 3600};
+constexpr DataRange<float> COORDINATE_RANGE{-100000.f, 100000.f};
+constexpr DataRange<int> FINGER_RANGE{0, MAX_FINGER_ID};
+constexpr DataLength ACTION_COUNT{0, 100000};
+constexpr DataLength DESCRIPTION_LENGTH{0, 10000};
 
-struct Reader {
-  std::optional<ParseError> error;
+// In the order of ScriptedActionKind and ScriptUnit.
+constexpr std::array<std::string_view, 6> ACTION_NAMES{"tap",  "drag", "down",
+                                                       "move", "up",   "cancel"};
+constexpr std::array<std::string_view, 2> UNIT_NAMES{"pixels", "screen"};
 
-  bool Fail(std::string field, std::string problem) {
-    if (!error) error = ParseError{std::move(field), std::move(problem)};
-    return false;
-  }
+std::optional<glm::vec2> Point(const DataField& field) {
+  if (!field.List({2, 2})) return std::nullopt;
+  const auto x = field[0].Number(COORDINATE_RANGE);
+  const auto y = field[1].Number(COORDINATE_RANGE);
+  if (!x || !y) return std::nullopt;
+  return glm::vec2(*x, *y);
+}
 
-  bool Number(const Json& object, const char* key, const std::string& where, double& out,
-              bool required, double minimum = -1e12) {
-    auto it = object.find(key);
-    const std::string field = where + "." + key;
-    if (it == object.end()) return required ? Fail(field, "missing") : true;
-    if (!it->is_number()) return Fail(field, "expected a number");
-    const double value = it->get<double>();
-    if (!std::isfinite(value) || std::abs(value) > 1e12) return Fail(field, "out of range");
-    if (value < minimum) return Fail(field, Concat("must be at least ", minimum));
-    out = value;
-    return true;
-  }
+// "x" and "y" together; `present` says whether either was given.
+bool XY(const DataField& action, bool required, glm::vec2& out, bool& present) {
+  present = action["x"].Present() || action["y"].Present();
+  if (!present && !required) return true;
+  const auto x = action["x"].Number(COORDINATE_RANGE);
+  const auto y = action["y"].Number(COORDINATE_RANGE);
+  if (!x || !y) return false;
+  out = {*x, *y};
+  return true;
+}
 
-  bool Point(const Json& object, const char* key, const std::string& where, glm::vec2& out) {
-    auto it = object.find(key);
-    const std::string field = where + "." + key;
-    if (it == object.end()) return Fail(field, "missing");
-    if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
-      return Fail(field, "expected [x, y] numbers");
-    const double x = (*it)[0].get<double>();
-    const double y = (*it)[1].get<double>();
-    if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > 1e12 || std::abs(y) > 1e12)
-      return Fail(field, "out of range");
-    out = {static_cast<float>(x), static_cast<float>(y)};
-    return true;
-  }
+void Duration(const DataField& field, double& out) {
+  if (auto value = field.NumberOr(out, DURATION_RANGE)) out = *value;
+}
 
-  bool XY(const Json& object, const std::string& where, glm::vec2& out, bool required,
-          bool& present) {
-    const bool hasX = object.contains("x");
-    const bool hasY = object.contains("y");
-    present = hasX || hasY;
-    if (!present && !required) return true;
-    double x = 0;
-    double y = 0;
-    if (!Number(object, "x", where, x, true) || !Number(object, "y", where, y, true)) return false;
-    out = {static_cast<float>(x), static_cast<float>(y)};
-    return true;
-  }
-
-  bool Unit(const Json& object, const std::string& where, ScriptUnit& out) {
-    auto it = object.find("unit");
-    if (it == object.end()) return true;
-    const std::string field = where.empty() ? "unit" : where + ".unit";
-    if (!it->is_string()) return Fail(field, "expected \"pixels\" or \"screen\"");
-    const auto& text = it->get_ref<const std::string&>();
-    if (text == "pixels")
-      out = ScriptUnit::Pixels;
-    else if (text == "screen")
-      out = ScriptUnit::Screen;
-    else
-      return Fail(field, "expected \"pixels\" or \"screen\", got \"" + text + "\"");
-    return true;
-  }
-
-  // Unknown keys are refused so that a misspelt "duration" does not silently become the default.
-  bool OnlyKeys(const Json& object, const std::string& where,
-                std::initializer_list<const char*> allowed) {
-    for (const auto& item : object.items()) {
-      const bool known = std::any_of(allowed.begin(), allowed.end(),
-                                     [&](const char* key) { return item.key() == key; });
-      if (!known)
-        return Fail(where.empty() ? item.key() : where + "." + item.key(), "unknown field");
+// Unknown keys are refused so that a misspelt "duration" does not silently become the default.
+bool Action(const DataField& item, ScriptUnit fileUnit, ScriptedAction& out) {
+  if (!item.Object()) return false;
+  const auto kind = item["action"].Choice(ACTION_NAMES);
+  const auto time = item["time"].Number(TIME_RANGE);
+  const auto finger = item["finger"].NumberOr(0, FINGER_RANGE);
+  const auto unit = item["unit"].ChoiceOr(static_cast<std::size_t>(fileUnit), UNIT_NAMES);
+  if (!kind) return false;
+  out.Kind = static_cast<ScriptedActionKind>(*kind);
+  bool present = false;
+  switch (out.Kind) {
+    case ScriptedActionKind::Tap:
+      item.KnownKeys({"time", "action", "finger", "unit", "x", "y", "hold"}, UnknownKeys::Refuse);
+      out.Duration = DEFAULT_TAP_HOLD;
+      XY(item, true, out.Position, present);
+      Duration(item["hold"], out.Duration);
+      break;
+    case ScriptedActionKind::Drag: {
+      item.KnownKeys({"time", "action", "finger", "unit", "from", "to", "duration"},
+                     UnknownKeys::Refuse);
+      out.Duration = DEFAULT_DRAG_DURATION;
+      const auto from = Point(item["from"]);
+      const auto to = Point(item["to"]);
+      if (from && to) {
+        out.From = *from;
+        out.Position = *to;
+      }
+      Duration(item["duration"], out.Duration);
+      break;
     }
-    return true;
+    case ScriptedActionKind::Down:
+      item.KnownKeys({"time", "action", "finger", "unit", "x", "y"}, UnknownKeys::Refuse);
+      XY(item, true, out.Position, present);
+      break;
+    case ScriptedActionKind::Move:
+      item.KnownKeys({"time", "action", "finger", "unit", "x", "y", "duration"},
+                     UnknownKeys::Refuse);
+      XY(item, true, out.Position, present);
+      Duration(item["duration"], out.Duration);
+      break;
+    case ScriptedActionKind::Up:
+    case ScriptedActionKind::Cancel:
+      item.KnownKeys({"time", "action", "finger", "unit", "x", "y"}, UnknownKeys::Refuse);
+      XY(item, false, out.Position, present);
+      out.HasPosition = present;
+      break;
   }
+  if (!time || !finger || !unit) return false;
+  out.Time = *time;
+  out.Finger = *finger;
+  out.Unit = static_cast<ScriptUnit>(*unit);
+  return true;
+}
 
-  bool Kind(const Json& object, const std::string& where, ScriptedActionKind& out) {
-    auto it = object.find("action");
-    const std::string field = where + ".action";
-    if (it == object.end()) return Fail(field, "missing");
-    if (!it->is_string()) return Fail(field, "expected a string");
-    static constexpr std::pair<const char*, ScriptedActionKind> NAMES[] = {
-        {"tap", ScriptedActionKind::Tap},   {"drag", ScriptedActionKind::Drag},
-        {"down", ScriptedActionKind::Down}, {"move", ScriptedActionKind::Move},
-        {"up", ScriptedActionKind::Up},     {"cancel", ScriptedActionKind::Cancel}};
-    const auto& text = it->get_ref<const std::string&>();
-    for (const auto& [name, kind] : NAMES) {
-      if (text != name) continue;
-      out = kind;
-      return true;
-    }
-    return Fail(field, "unknown action \"" + text + "\" (tap, drag, down, move, up, cancel)");
+void Script(const DataField& root, ScriptedInput& out) {
+  if (!root.Object()) return;
+  root.KnownKeys({"touches", "unit", "description"}, UnknownKeys::Refuse);
+  root["description"].TextOr({}, DESCRIPTION_LENGTH);
+  const auto fileUnit = root["unit"].ChoiceOr(0, UNIT_NAMES);
+  const DataField touches = root["touches"];
+  if (!touches.List(ACTION_COUNT) || !fileUnit) return;
+  out.Actions.reserve(touches.Value()->Items().size());
+  for (const DataField& item : touches.Items()) {
+    ScriptedAction action;
+    if (Action(item, static_cast<ScriptUnit>(*fileUnit), action)) out.Actions.push_back(action);
   }
-
-  bool Finger(const Json& object, const std::string& where, int& out) {
-    auto it = object.find("finger");
-    if (it == object.end()) return true;
-    if (!it->is_number_integer()) return Fail(where + ".finger", "expected a whole number");
-    const auto value = it->get<long long>();
-    if (value < 0 || value > MAX_FINGER_ID)
-      return Fail(where + ".finger", Concat("must be 0..", MAX_FINGER_ID));
-    out = static_cast<int>(value);
-    return true;
-  }
-
-  bool Action(const Json& item, const std::string& where, ScriptUnit fileUnit,
-              ScriptedAction& out) {
-    if (!item.is_object()) return Fail(where, "expected an object");
-    out.Unit = fileUnit;
-    if (!Kind(item, where, out.Kind) || !Number(item, "time", where, out.Time, true, 0) ||
-        !Finger(item, where, out.Finger) || !Unit(item, where, out.Unit))
-      return false;
-    bool present = false;
-    switch (out.Kind) {
-      case ScriptedActionKind::Tap:
-        out.Duration = DEFAULT_TAP_HOLD;
-        return OnlyKeys(item, where, {"time", "action", "finger", "unit", "x", "y", "hold"}) &&
-               XY(item, where, out.Position, true, present) &&
-               Number(item, "hold", where, out.Duration, false, 0);
-      case ScriptedActionKind::Drag:
-        out.Duration = DEFAULT_DRAG_DURATION;
-        return OnlyKeys(item, where,
-                        {"time", "action", "finger", "unit", "from", "to", "duration"}) &&
-               Point(item, "from", where, out.From) && Point(item, "to", where, out.Position) &&
-               Number(item, "duration", where, out.Duration, false, 0);
-      case ScriptedActionKind::Down:
-        return OnlyKeys(item, where, {"time", "action", "finger", "unit", "x", "y"}) &&
-               XY(item, where, out.Position, true, present);
-      case ScriptedActionKind::Move:
-        return OnlyKeys(item, where, {"time", "action", "finger", "unit", "x", "y", "duration"}) &&
-               XY(item, where, out.Position, true, present) &&
-               Number(item, "duration", where, out.Duration, false, 0);
-      case ScriptedActionKind::Up:
-      case ScriptedActionKind::Cancel:
-        if (!OnlyKeys(item, where, {"time", "action", "finger", "unit", "x", "y"}) ||
-            !XY(item, where, out.Position, false, present))
-          return false;
-        out.HasPosition = present;
-        return true;
-    }
-    return Fail(where + ".action", "unknown action");
-  }
-
-  bool Script(const Json& root, ScriptedInput& out) {
-    if (!root.is_object()) return Fail("(top level)", "expected an object with \"touches\"");
-    ScriptUnit fileUnit = ScriptUnit::Pixels;
-    if (!OnlyKeys(root, "", {"touches", "unit", "description"}) || !Unit(root, "", fileUnit))
-      return false;
-    auto touches = root.find("touches");
-    if (touches == root.end()) return Fail("touches", "missing");
-    if (!touches->is_array()) return Fail("touches", "expected a list of actions");
-    out.Actions.reserve(touches->size());
-    for (std::size_t i = 0; i < touches->size(); ++i) {
-      ScriptedAction action;
-      if (!Action((*touches)[i], Concat("touches[", i, "]"), fileUnit, action)) return false;
-      out.Actions.push_back(action);
-    }
-    std::stable_sort(out.Actions.begin(), out.Actions.end(),
-                     [](const auto& a, const auto& b) { return a.Time < b.Time; });
-    return true;
-  }
-};
+  std::stable_sort(out.Actions.begin(), out.Actions.end(),
+                   [](const auto& a, const auto& b) { return a.Time < b.Time; });
+}
 
 glm::vec2 Lerp(glm::vec2 a, glm::vec2 b, double t) {
   return a + (b - a) * static_cast<float>(std::clamp(t, 0.0, 1.0));
@@ -207,37 +141,23 @@ double ScriptedInput::Length() const {
 
 std::optional<ScriptedInput> ParseScriptedInput(std::string_view text, std::string_view sourceName,
                                                 Log& log) {
-  Json root = Json::parse(text, nullptr, false);
-  if (root.is_discarded()) {
-    log.Error(Concat("Scripted input ", sourceName, ": not valid JSON; nothing will be played"));
-    return std::nullopt;
-  }
+  DataReader reader(std::string(sourceName), "nothing will be played");
   ScriptedInput script;
   script.SourceName = std::string(sourceName);
-  Reader reader;
-  if (!reader.Script(root, script)) {
-    log.Error(Concat("Scripted input ", sourceName, ": ", reader.error->Field, ": ",
-                     reader.error->Problem, "; nothing will be played"));
-    return std::nullopt;
-  }
+  if (reader.Parse(text)) Script(reader.Root(), script);
+  reader.LogTo(log);
+  if (reader.Failed()) return std::nullopt;
   return script;
 }
 
 std::optional<ScriptedInput> LoadScriptedInput(const std::string& path, Log& log) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    log.Error(Concat("Scripted input ", path, ": cannot open the file; nothing will be played"));
+  std::string problem;
+  const auto text = ReadDataFile(path, problem);
+  if (!text) {
+    log.Error(Concat(DataFileName(path), ": ", problem, "; nothing will be played"));
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  const std::string content = text.str();
-  if (content.size() > MAX_FILE_BYTES) {
-    log.Error(Concat("Scripted input ", path, ": larger than ", MAX_FILE_BYTES,
-                     " bytes; nothing will be played"));
-    return std::nullopt;
-  }
-  return ParseScriptedInput(content, path, log);
+  return ParseScriptedInput(*text, DataFileName(path), log);
 }
 
 ScriptedInputSource::ScriptedInputSource(ScriptedInput input) : script(std::move(input)) {

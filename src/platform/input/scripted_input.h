@@ -51,8 +51,9 @@ struct ScriptedInput {
   double Length() const;
 };
 
-// Parses a script; on any error logs one line naming the source and the field and returns
-// nothing, so a bad file plays nothing.
+// Parses a script; on any error logs a line per fault naming the source and the field and
+// returns nothing, so a bad file plays nothing. Unknown keys are errors here, so a misspelt key
+// never quietly becomes a default. The ranges are in assets/input/README.md.
 std::optional<ScriptedInput> ParseScriptedInput(std::string_view text, std::string_view sourceName,
                                                 Log& log);
 std::optional<ScriptedInput> LoadScriptedInput(const std::string& path, Log& log);

@@ -4,11 +4,15 @@
 #include <array>
 #include <cmath>
 #include <fstream>
-#include <nlohmann/json.hpp>
+#include <glm/geometric.hpp>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/core/data_files.h"
+#include "platform/core/data_reader.h"
+#include "platform/render/camera.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/render/camera_brain.h"
@@ -22,105 +26,73 @@ namespace sj {
 
 namespace {
 
-using Json = nlohmann::json;
+// Sane values of a shake profile (assets/camera/README.md says why).
+constexpr DataRange<float> SECONDS_RANGE{0.f, 10.f};
+constexpr DataRange<float> FREQUENCY_RANGE{0.01f, 500.f};
+constexpr DataRange<float> POSITION_AMPLITUDE_RANGE{-10.f, 10.f};  // units
+constexpr DataRange<float> ROTATION_AMPLITUDE_RANGE{-90.f, 90.f};  // degrees
+constexpr DataRange<float> PHASE_RANGE{-100.f, 100.f};             // radians
+constexpr DataLength WAVES_PER_AXIS{0, 32};
+constexpr DataLength NAME_LENGTH{0, 64};
 
-class SignalReader {
- public:
-  SignalReader(const std::string& source, Log& log) : source(source), log(log) {}
-
-  void Problem(const std::string& field, const std::string& what) {
-    log.Warning(Concat(source, ": field '", field, "' ", what, "; using the default"));
+void ReadWaves(DataReader& reader, const DataField& list, DataRange<float> amplitude,
+               std::vector<ShakeWave>& out) {
+  reader.SetOutcome("no waves on that axis");
+  if (!list.List(WAVES_PER_AXIS)) return;
+  reader.SetOutcome("wave left out");
+  for (const DataField& item : list.Items()) {
+    if (!item.Object()) continue;
+    item.KnownKeys({"Frequency", "Amplitude", "Phase"});
+    const auto frequency = item["Frequency"].Number(FREQUENCY_RANGE);
+    if (!frequency) continue;
+    ShakeWave wave;
+    wave.Frequency = *frequency;
+    item["Amplitude"].Keep(wave.Amplitude, amplitude);
+    item["Phase"].Keep(wave.Phase, PHASE_RANGE);
+    out.push_back(wave);
   }
+}
 
-  void Seconds(const Json& root, const char* field, float& out) {
-    if (!root.contains(field)) return;
-    const Json& v = root[field];
-    if (!v.is_number()) return Problem(field, "is not a number");
-    const float value = v.get<float>();
-    if (!(value >= 0.f) || !std::isfinite(value)) return Problem(field, "must be zero or more");
-    out = value;
-  }
-
-  void Waves(const Json& group, const std::string& path, std::vector<ShakeWave>& out) {
-    if (!group.is_array()) return Problem(path, "is not a list of waves");
-    for (std::size_t i = 0; i < group.size(); ++i) {
-      const std::string at = Concat(path, "[", i, "]");
-      const Json& w = group[i];
-      if (!w.is_object()) {
-        Problem(at, "is not an object");
-        continue;
-      }
-      ShakeWave wave;
-      if (!w.contains("Frequency") || !Number(w["Frequency"], wave.Frequency) ||
-          !(wave.Frequency > 0.f)) {
-        Problem(at + ".Frequency", "must be a number above zero; wave skipped");
-        continue;
-      }
-      Optional(w, "Amplitude", at, wave.Amplitude);
-      Optional(w, "Phase", at, wave.Phase);
-      out.push_back(wave);
-    }
-  }
-
-  void Channels(const Json& root, const char* field, std::array<std::vector<ShakeWave>, 3>& out) {
-    if (!root.contains(field)) return;
-    const Json& group = root[field];
-    if (!group.is_object()) return Problem(field, "is not an object with X, Y and Z");
-    static constexpr const char* kAxes[3] = {"X", "Y", "Z"};
-    for (int axis = 0; axis < 3; ++axis)
-      if (group.contains(kAxes[axis]))
-        Waves(group[kAxes[axis]], Concat(field, ".", kAxes[axis]), out[axis]);
-  }
-
- private:
-  static bool Number(const Json& v, float& out) {
-    if (!v.is_number() || !std::isfinite(v.get<float>())) return false;
-    out = v.get<float>();
-    return true;
-  }
-  void Optional(const Json& object, const char* field, const std::string& at, float& out) {
-    if (object.contains(field) && !Number(object[field], out))
-      Problem(Concat(at, ".", field), "is not a number");
-  }
-
-  const std::string& source;
-  Log& log;
-};
+void ReadChannels(DataReader& reader, const DataField& group, DataRange<float> amplitude,
+                  std::array<std::vector<ShakeWave>, 3>& out) {
+  if (!group.Present()) return;
+  reader.SetOutcome("no waves in that group");
+  if (!group.Object()) return;
+  static constexpr const char* AXES[3] = {"X", "Y", "Z"};
+  group.KnownKeys({AXES[0], AXES[1], AXES[2]});
+  for (int axis = 0; axis < 3; ++axis)
+    if (const DataField waves = group[AXES[axis]]; waves.Present())
+      ReadWaves(reader, waves, amplitude, out[axis]);
+}
 
 }  // namespace
 
 CameraShakeSignal ParseCameraShakeSignal(const std::string& text, const std::string& source,
                                          Log& log) {
   CameraShakeSignal signal;
-  Json root = Json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    log.Error(Concat(source, ": not a JSON object; the shake has no waves"));
-    return signal;
+  DataReader reader(source, "the shake has no waves");
+  if (reader.Parse(text) && reader.Root().Object()) {
+    const DataField root = reader.Root();
+    root.KnownKeys({"Name", "Attack", "Sustain", "Decay", "Position", "Rotation"});
+    root["Name"].Keep(signal.Name, NAME_LENGTH);
+    root["Attack"].Keep(signal.Attack, SECONDS_RANGE);
+    root["Sustain"].Keep(signal.Sustain, SECONDS_RANGE);
+    root["Decay"].Keep(signal.Decay, SECONDS_RANGE);
+    ReadChannels(reader, root["Position"], POSITION_AMPLITUDE_RANGE, signal.Position);
+    ReadChannels(reader, root["Rotation"], ROTATION_AMPLITUDE_RANGE, signal.Rotation);
   }
-  SignalReader reader(source, log);
-  if (root.contains("Name")) {
-    if (root["Name"].is_string())
-      signal.Name = root["Name"].get<std::string>();
-    else
-      reader.Problem("Name", "is not a text");
-  }
-  reader.Seconds(root, "Attack", signal.Attack);
-  reader.Seconds(root, "Sustain", signal.Sustain);
-  reader.Seconds(root, "Decay", signal.Decay);
-  reader.Channels(root, "Position", signal.Position);
-  reader.Channels(root, "Rotation", signal.Rotation);
+  reader.LogTo(log);
   return signal;
 }
 
 CameraShakeSignal LoadCameraShakeSignal(const std::string& path, Log& log) {
-  std::ifstream file(path);
-  if (!file) {
-    log.Error(Concat(path, ": cannot be read; the shake has no waves"));
+  std::string problem;
+  const auto text = ReadDataFile(path, problem);
+  if (!text) {
+    log.Error(Concat(DataFileName(path), ": ", problem, "; the shake has no waves"));
     return {};
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  return ParseCameraShakeSignal(text.str(), path, log);
+  return ParseCameraShakeSignal(*text, DataFileName(path), log);
 }
 
 std::string CameraShakeAssetPath(const std::string& name) {

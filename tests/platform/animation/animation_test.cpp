@@ -460,7 +460,7 @@ TEST(AnimationClipLoadTest, ReadsTheClipFormat) {
 
 struct BadClip {
   const char* Json;
-  const char* Field;
+  const char* Field;  // the field and what its line says
 };
 
 class AnimationClipBadFieldTest : public ::testing::TestWithParam<BadClip> {};
@@ -480,25 +480,55 @@ TEST_P(AnimationClipBadFieldTest, NamesTheFileAndFieldAndSkipsTheClip) {
 INSTANTIATE_TEST_SUITE_P(
     Fields, AnimationClipBadFieldTest,
     ::testing::Values(
-        BadClip{R"({"loop": true})", "'length'"},
-        BadClip{R"({"length": -1})", "'length'"},
-        BadClip{R"({"length": "long"})", "'length'"},
-        BadClip{R"({"length": 1, "loop": 1})", "'loop'"},
-        BadClip{R"({"length": 1, "name": ""})", "'name'"},
-        BadClip{R"({"length": 1, "speed": 2})", "'speed'"},
-        BadClip{R"({"length": 1, "events": [{"time": 0.5}]})", "'events[0].function'"},
-        BadClip{R"({"length": 1, "events": [{"time": 2, "function": "F"}]})", "'events[0].time'"},
+        BadClip{R"({"loop": true})", "Bad.json: length: missing"},
+        BadClip{R"({"length": -1})", "Bad.json: length: expected a number in 0.01..600, got -1"},
+        BadClip{R"({"length": "long"})", "Bad.json: length: expected a number"},
+        BadClip{R"({"length": 1e39})", "length: expected a number in 0.01..600, got 1e39"},
+        BadClip{R"({"length": 1e-30})", "length: expected a number in 0.01..600, got 1e-30"},
+        BadClip{R"({"length": 1e309})", "length: 1e309 is too large a number to read"},
+        BadClip{R"({"length": 1, "loop": 1})", "loop: expected true or false, got 1"},
+        BadClip{R"({"length": 1, "name": ""})", "name: expected a text of 1..100 characters"},
+        BadClip{R"({"length": 1, "speed": 2})", "speed: unknown field"},
+        BadClip{R"({"lenght": 1, "length": 1})", "lenght: unknown field (did you mean length?)"},
+        BadClip{R"({"length": 1, "events": [{"time": 0.5}]})", "events[0].function: missing"},
+        BadClip{R"({"length": 1, "events": [{"time": 2, "function": "F"}]})",
+                "events[0].time: expected a number in 0..1, got 2"},
         BadClip{R"({"length": 1, "events": [{"time": 0, "function": "F", "int": 0.5}]})",
-                "'events[0].int'"},
-        BadClip{R"({"length": 1, "bones": {"Arm": {"rot": [[0, 1, 2]]}}})", "'bones.Arm.rot[0]'"},
+                "events[0].int: expected a whole number"},
+        BadClip{R"({"length": 1, "events": [{"time": 0, "function": "F", "int": 4294967296}]})",
+                "events[0].int: expected a whole number in -1000000..1000000, got 4294967296"},
+        BadClip{R"({"length": 1, "events": {"time": 0}})", "events: expected a list"},
+        BadClip{R"({"length": 1, "bones": {"Arm": {"rot": [[0, 1, 2]]}}})",
+                "bones.Arm.rot[0]: expected a list of 4 entries, got 3"},
         BadClip{R"({"length": 1, "bones": {"Arm": {"rot": [[0.5, 0, 0, 0], [0.2, 0, 0, 0]]}}})",
-                "'bones.Arm.rot[1][0]'"},
+                "bones.Arm.rot[1][0]: expected a number in 0.5..1, got 0.2"},
         BadClip{R"({"length": 1, "bones": {"Arm": {"pos": [[0, 0, "up", 0]]}}})",
-                "'bones.Arm.pos[0][2]'"},
-        BadClip{R"({"length": 1, "bones": {"Arm": {"rotation": []}}})", "'bones.Arm.rotation'"},
+                "bones.Arm.pos[0][2]: expected a number"},
+        BadClip{R"({"length": 1, "bones": {"Pelvis": {"pos": [[0, 0, 1e30, 0]]}}})",
+                "bones.Pelvis.pos[0][2]: expected a number in -100..100, got 1e30"},
+        BadClip{R"({"length": 1, "bones": {"Arm": {"rot": [[0, 0, 1e39, 0]]}}})",
+                "bones.Arm.rot[0][2]: expected a number in -3600..3600, got 1e39"},
+        BadClip{R"({"length": 1, "bones": {"Arm": {"rotation": []}}})",
+                "bones.Arm.rotation: unknown field"},
         BadClip{R"({"length": 1, "bones": {"Arm": {"pos": [[1.5, 0, 0, 0]]}}})",
-                "'bones.Arm.pos[0][0]'"},
+                "bones.Arm.pos[0][0]: expected a number in 0..1, got 1.5"},
+        BadClip{R"({"length": 1, "bones": {"": {}}})", "bones.: bone name is empty"},
         BadClip{R"({"length": 1,)", "not valid JSON"}));
+
+TEST(AnimationClipLoadTest, TheShippedClipsLoadWithoutALine) {
+  Log log;
+  log.SetStderr(false);
+  LogCapture capture(log);
+  AnimationClipLibrary library;
+  EXPECT_EQ(library.LoadDirectory(std::filesystem::path(SPRINGJAB_ASSETS_DIR) / "animations", log),
+            14);
+  EXPECT_TRUE(capture.Lines().empty()) << capture.Lines().front();
+  const auto hook = library.Find("LeftHook");
+  ASSERT_NE(hook, nullptr);
+  EXPECT_FLOAT_EQ(hook->Length, 0.45f);
+  ASSERT_EQ(hook->Events.size(), 1u);
+  EXPECT_EQ(hook->Events[0].Function, "OnLeftPunchAnimationEvent");
+}
 
 TEST(AnimationClipLoadTest, LibrarySkipsBadFilesAndKeepsTheRest) {
   const auto dir = std::filesystem::temp_directory_path() /
@@ -511,6 +541,8 @@ TEST(AnimationClipLoadTest, LibrarySkipsBadFilesAndKeepsTheRest) {
   write("c_copy.json", R"({"name": "Idle", "length": 2})");
   write("d_walk.json", R"({"name": "Walk", "length": 0.6})");
   write("notes.txt", "not a clip");
+  std::ofstream(dir.string() + "_outside.json") << R"({"name": "Outside", "length": 1})";
+  std::filesystem::create_symlink(dir.string() + "_outside.json", dir / "e_link.json");
 
   Log log;
   log.SetStderr(false);
@@ -521,9 +553,12 @@ TEST(AnimationClipLoadTest, LibrarySkipsBadFilesAndKeepsTheRest) {
   EXPECT_FLOAT_EQ(library.Find("Idle")->Length, 1.f) << "the first clip of a name stays";
   EXPECT_NE(library.Find("Walk"), nullptr);
   EXPECT_EQ(library.Find("Bad"), nullptr);
-  EXPECT_TRUE(capture.Contains("b_bad.json: field 'bones.Arm.rot[0][0]'"));
-  EXPECT_TRUE(capture.Contains("c_copy.json: field 'name'"));
+  EXPECT_EQ(library.Find("Outside"), nullptr);
+  EXPECT_TRUE(capture.Contains("e_link.json: leads out of its folder through a link"));
+  EXPECT_TRUE(capture.Contains("b_bad.json: bones.Arm.rot[0][0]: "));
+  EXPECT_TRUE(capture.Contains("c_copy.json: name: "));
   std::filesystem::remove_all(dir);
+  std::filesystem::remove(dir.string() + "_outside.json");
 
   EXPECT_EQ(library.LoadDirectory(dir, log), 0);
   EXPECT_TRUE(capture.Contains("cannot read directory"));

@@ -160,26 +160,53 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"touches": [{"time": 0, "action": "tap", "x": 1, "y": 1}, {"time": 1, "action": "tap", "y": 2}]})",
             "touches[1].x: missing"},
         BadCase{R"({"touches": [{"time": 0, "action": "jab", "x": 1, "y": 1}]})",
-                "touches[0].action: unknown action \"jab\""},
+                "touches[0].action: expected one of \"tap\", \"drag\", \"down\", \"move\", "
+                "\"up\", \"cancel\", got \"jab\""},
         BadCase{R"({"touches": [{"time": -1, "action": "down", "x": 1, "y": 1}]})",
-                "touches[0].time: must be at least 0"},
+                "touches[0].time: expected a number in 0..3600, got -1"},
         BadCase{
             R"({"touches": [{"time": 0, "action": "drag", "from": [1, 1], "to": [2, 2], "durtion": 1}]})",
-            "touches[0].durtion: unknown field"},
+            "touches[0].durtion: unknown field (did you mean duration?)"},
         BadCase{R"({"touches": [{"time": 0, "action": "drag", "from": [1], "to": [2, 2]}]})",
-                "touches[0].from: expected [x, y]"},
+                "touches[0].from: expected a list of 2 entries, got 1"},
         BadCase{R"({"touches": [{"time": 0, "action": "down", "x": "1", "y": 1}]})",
                 "touches[0].x: expected a number"},
         BadCase{R"({"touches": [{"time": 0, "action": "down", "x": 1, "y": 1, "finger": 1.5}]})",
                 "touches[0].finger: expected a whole number"},
         BadCase{R"({"touches": [{"time": 0, "action": "up", "x": 1}]})", "touches[0].y: missing"},
-        BadCase{R"({"unit": "inches", "touches": []})", "unit: expected \"pixels\" or \"screen\""},
+        BadCase{R"({"unit": "inches", "touches": []})",
+                "unit: expected one of \"pixels\", \"screen\", got \"inches\""},
         BadCase{R"({"touches": [{"time": 1e300, "action": "down", "x": 1, "y": 1}]})",
-                "touches[0].time: out of range"}));
+                "touches[0].time: expected a number in 0..3600, got 1e300"},
+        BadCase{R"({"touches": [{"time": 1e309, "action": "down", "x": 1, "y": 1}]})",
+                "touches[0].time: 1e309 is too large a number to read"},
+        BadCase{R"({"touches": [{"time": 0, "action": "down", "x": 1e39, "y": 1}]})",
+                "touches[0].x: expected a number in -100000..100000, got 1e39"},
+        BadCase{R"({"touches": [{"time": 0, "action": "drag", "from": [0, 0], "to": [1, "2"]}]})",
+                "touches[0].to[1]: expected a number"},
+        BadCase{R"({"touches": [{"time": 0, "action": "tap", "x": 1, "y": 1, "hold": 1e30}]})",
+                "touches[0].hold: expected a number in 0..3600, got 1e30"},
+        BadCase{R"({"touches": [{"time": 0, "action": "up", "finger": 4294967296}]})",
+                "touches[0].finger: expected a whole number in 0..1000, got 4294967296"},
+        BadCase{R"({"touches": [{"time": 0, "action": "up", "unit": 1}]})",
+                "touches[0].unit: expected one of \"pixels\", \"screen\", got 1"},
+        BadCase{R"({"touches": [{"time": 0, "action": "up"}], "Touches": []})",
+                "Touches: unknown field (did you mean touches?)"},
+        BadCase{R"({"description": 5, "touches": []})", "description: expected a text"}));
+
+TEST_F(ScriptedInputTest, TheShippedScriptLoadsWithoutALine) {
+  auto script =
+      LoadScriptedInput(std::string(SPRINGJAB_ASSETS_DIR) + "/input/sandbox_punches.json",
+                        scene.GetLog());
+  ASSERT_TRUE(script.has_value());
+  EXPECT_EQ(script->Actions.size(), 11u);
+  EXPECT_EQ(script->SourceName, "input/sandbox_punches.json");
+  EXPECT_TRUE(capture.Lines().empty()) << capture.Lines().front();
+}
 
 TEST_F(ScriptedInputTest, AMissingFileIsNamed) {
   EXPECT_FALSE(LoadScriptedInput("/nonexistent/touches.json", scene.GetLog()).has_value());
-  EXPECT_TRUE(capture.Contains("/nonexistent/touches.json: cannot open the file"));
+  EXPECT_TRUE(capture.Contains("/nonexistent/touches.json: cannot be read"));
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -273,9 +275,9 @@ TEST_F(CameraRigTest, BadShakeDataIsReportedWithFileAndField) {
       R"({"Decay": -1, "Position": {"X": [{"Frequency": 0, "Amplitude": 1},
                                           {"Frequency": 12, "Amplitude": "big"}]}})",
       "camera/shake_test.json", scene.GetLog());
-  EXPECT_TRUE(capture.Contains("camera/shake_test.json: field 'Decay'"));
-  EXPECT_TRUE(capture.Contains("field 'Position.X[0].Frequency'"));
-  EXPECT_TRUE(capture.Contains("field 'Position.X[1].Amplitude'"));
+  EXPECT_TRUE(capture.Contains("camera/shake_test.json: Decay: "));
+  EXPECT_TRUE(capture.Contains("camera/shake_test.json: Position.X[0].Frequency: "));
+  EXPECT_TRUE(capture.Contains("camera/shake_test.json: Position.X[1].Amplitude: "));
   EXPECT_EQ(signal.Decay, CameraShakeSignal{}.Decay);
   ASSERT_EQ(signal.Position[0].size(), 1u);  // the wave with a bad amplitude keeps its default
   EXPECT_EQ(signal.Position[0][0].Amplitude, 0.f);
@@ -285,6 +287,88 @@ TEST_F(CameraRigTest, BadShakeDataIsReportedWithFileAndField) {
       LoadCameraShakeSignal("/nonexistent/shake.json", scene.GetLog());
   EXPECT_TRUE(capture.Contains("/nonexistent/shake.json"));
   EXPECT_TRUE(missing.Position[0].empty());
+}
+
+TEST(CameraShakeLoadTest, TheShippedProfilesLoadWithoutALine) {
+  Log log;
+  log.SetStderr(false);
+  LogCapture capture(log);
+  for (const char* profile : {"light", "medium", "heavy"}) {
+    const CameraShakeSignal signal = LoadCameraShakeSignal(CameraShakeAssetPath(profile), log);
+    EXPECT_FALSE(signal.Position[1].empty()) << profile;
+    EXPECT_GT(signal.Duration(), 0.1f) << profile;
+  }
+  EXPECT_TRUE(capture.Lines().empty()) << capture.Lines().front();
+}
+
+struct BadShake {
+  const char* Name;
+  const char* Json;
+  const char* Line;  // after "camera/shake_bad.json: "
+};
+
+class CameraShakeBadDataTest : public ::testing::TestWithParam<BadShake> {};
+
+TEST_P(CameraShakeBadDataTest, NamesTheFieldAndKeepsTheShakeSane) {
+  Log log;
+  log.SetStderr(false);
+  LogCapture capture(log);
+  const CameraShakeSignal signal =
+      ParseCameraShakeSignal(GetParam().Json, "camera/shake_bad.json", log);
+  EXPECT_TRUE(capture.Contains(std::string("camera/shake_bad.json: ") + GetParam().Line))
+      << (capture.Lines().empty() ? "no line" : capture.Lines().front());
+  // Whatever the file held, the shake stays short and every sample is a number.
+  EXPECT_LE(signal.Duration(), 30.f);
+  for (float t : {0.f, 0.05f, 0.2f, 1.f}) {
+    glm::vec3 position;
+    glm::vec3 rotation;
+    signal.Sample(t, 1.f, 7u, position, rotation);
+    EXPECT_TRUE(std::isfinite(glm::length(position)) && std::isfinite(glm::length(rotation)));
+    EXPECT_LE(glm::length(position), 10.f * 32.f * 3.f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, CameraShakeBadDataTest,
+    ::testing::Values(
+        BadShake{"WrongType", R"({"Attack": "slow"})",
+                 "Attack: expected a number in 0..10, got \"slow\"; using the default 0"},
+        BadShake{"HugeSustain", R"({"Attack": 3e38, "Sustain": 3e38})",
+                 "Sustain: expected a number in 0..10, got 3e38; using the default 0.1"},
+        BadShake{"BeyondAFloat", R"({"Decay": 1e39})",
+                 "Decay: expected a number in 0..10, got 1e39; using the default 0.3"},
+        BadShake{"BeyondADouble", R"({"Sustain": 0.1, "Decay": 1e309})",
+                 "Decay: 1e309 is too large a number to read; the shake has no waves"},
+        BadShake{"HugeAmplitude",
+                 R"({"Position": {"X": [{"Frequency": 10, "Amplitude": 3e38}]}})",
+                 "Position.X[0].Amplitude: expected a number in -10..10, got 3e38; using the "
+                 "default 0"},
+        BadShake{"HugeTurn", R"({"Rotation": {"Z": [{"Frequency": 10, "Amplitude": 720}]}})",
+                 "Rotation.Z[0].Amplitude: expected a number in -90..90, got 720"},
+        BadShake{"NoFrequency", R"({"Position": {"Y": [{"Amplitude": 0.1}]}})",
+                 "Position.Y[0].Frequency: missing (expected a number in 0.01..500); wave left out"},
+        BadShake{"TinyFrequency", R"({"Position": {"Y": [{"Frequency": 1e-30}]}})",
+                 "Position.Y[0].Frequency: expected a number in 0.01..500, got 1e-30"},
+        BadShake{"NotAList", R"({"Position": {"X": 5}})",
+                 "Position.X: expected a list of 0..32 entries, got 5; no waves on that axis"},
+        BadShake{"NotAGroup", R"({"Rotation": [1]})",
+                 "Rotation: expected an object, got a list; no waves in that group"},
+        BadShake{"UnknownKey", R"({"Sustian": 0.2})",
+                 "Sustian: unknown field (did you mean Sustain?)"},
+        BadShake{"UnknownAxis", R"({"Position": {"W": []}})", "Position.W: unknown field"},
+        BadShake{"NotJson", R"({"Attack": )", "not valid JSON"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(CameraShakeLoadTest, TooManyWavesOnAnAxisAreRefused) {
+  std::string waves;
+  for (int i = 0; i < 33; ++i) waves += std::string(i ? "," : "") + R"({"Frequency": 10})";
+  Log log;
+  log.SetStderr(false);
+  LogCapture capture(log);
+  const CameraShakeSignal signal =
+      ParseCameraShakeSignal(R"({"Position": {"X": [)" + waves + "]}}", "shake.json", log);
+  EXPECT_TRUE(signal.Position[0].empty());
+  EXPECT_TRUE(capture.Contains("shake.json: Position.X: expected a list of 0..32 entries, got 33"));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 
 #include "platform/window/frame_driver.h"
 #include "platform/animation/gradient.h"
+#include "platform/core/data_reader.h"
 #include "platform/render/image.h"
 #include "platform/render/overlay.h"
 #include "platform/render/primitives.h"
@@ -313,10 +313,62 @@ TEST(GradientTest, EvaluatesBlendAndFixedKeysAndRoundTripsJson) {
   g.Mode = GradientMode::Fixed;
   EXPECT_EQ(g.Evaluate(0.5f), glm::vec4(1.f, 0.f, 0.f, 0.f)) << "fixed: the next key's value";
 
-  nlohmann::json json = g;
-  Gradient back = json.get<Gradient>();
-  EXPECT_EQ(back, g);
-  EXPECT_THROW((void)nlohmann::json::parse(R"({"colorKeys": 3})").get<Gradient>(), nlohmann::json::exception);
+  DataReader stored("skins/test.json");
+  stored.SetRoot(GradientToData(g));
+  EXPECT_EQ(ReadGradient(stored.Root()), g);
+  DataReader written("skins/test.json");
+  ASSERT_TRUE(written.Parse(WriteDataText(GradientToData(g))));
+  EXPECT_EQ(ReadGradient(written.Root()), g) << "the same through text";
+  EXPECT_TRUE(written.Messages().empty());
+}
+
+struct BadGradient {
+  const char* Name;
+  const char* Json;  // the value of "Trail"
+  const char* Line;  // after "skins/test.json: "
+};
+
+class GradientBadDataTest : public testing::TestWithParam<BadGradient> {};
+
+TEST_P(GradientBadDataTest, NamesTheFieldAndReadsNothing) {
+  DataReader reader("skins/test.json");
+  ASSERT_TRUE(reader.Parse(std::string(R"({"Trail": )") + GetParam().Json + "}"));
+  EXPECT_FALSE(ReadGradient(reader.Root()["Trail"]));
+  bool named = false;
+  for (const DataMessage& m : reader.Messages())
+    named = named || m.Line.starts_with(std::string("skins/test.json: ") + GetParam().Line);
+  EXPECT_TRUE(named) << (reader.Messages().empty() ? "no line" : reader.Messages()[0].Line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, GradientBadDataTest,
+    testing::Values(
+        BadGradient{"KeysNotAList", R"({"colorKeys": 3, "alphaKeys": []})",
+                    "Trail.colorKeys: expected a list of 0..64 entries, got 3"},
+        BadGradient{"MissingAlphas", R"({"colorKeys": []})", "Trail.alphaKeys: missing"},
+        BadGradient{"ChannelBeyondAFloat",
+                    R"({"colorKeys": [{"color": [1e39, 0, 0], "time": 0}], "alphaKeys": []})",
+                    "Trail.colorKeys[0].color[0]: expected a number in 0..16, got 1e39"},
+        BadGradient{"TimeOutside",
+                    R"({"colorKeys": [], "alphaKeys": [{"alpha": 1, "time": 1e30}]})",
+                    "Trail.alphaKeys[0].time: expected a number in 0..1, got 1e30"},
+        BadGradient{"ShortColor", R"({"colorKeys": [{"color": [1], "time": 0}], "alphaKeys": []})",
+                    "Trail.colorKeys[0].color: expected a list of 3..4 entries, got 1"},
+        BadGradient{"Mode", R"({"mode": "fixed", "colorKeys": [], "alphaKeys": []})",
+                    "Trail.mode: expected a whole number in 0..1"},
+        BadGradient{"NotAnObject", "[]", "Trail: expected an object, got a list"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(GradientTest, AnUnknownKeyIsAWarningThatNamesTheKnownOne) {
+  DataReader reader("skins/test.json");
+  ASSERT_TRUE(reader.Parse(R"({"mode": 1, "colourKeys": [], "colorKeys": [], "alphaKeys": []})"));
+  const auto gradient = ReadGradient(reader.Root());
+  ASSERT_TRUE(gradient);
+  EXPECT_EQ(gradient->Mode, GradientMode::Fixed);
+  ASSERT_EQ(reader.Messages().size(), 1u);
+  EXPECT_EQ(reader.Messages()[0].Line,
+            "skins/test.json: colourKeys: unknown field (did you mean colorKeys?)");
+  EXPECT_FALSE(reader.Failed());
 }
 
 // --- Particles and trails ------------------------------------------------------------------

@@ -1,86 +1,54 @@
 #include "game/boxers/gloves/glove_properties.h"
 
-#include <cmath>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
+#include <vector>
 
+#include "platform/core/data_files.h"
+#include "platform/core/data_reader.h"
 #include "platform/core/log.h"
 #include "platform/core/object_template.h"
 
 namespace sj {
 namespace {
 
-using Json = nlohmann::json;
+// Sane values of a glove kind (assets/gloves/README.md says why): roomy for tuning, but a K of
+// 1e-30 would throw a glove out of the arena and one of 1e30 would never let it leave the hand.
+constexpr DataRange<float> K_RANGE{0.01f, 1000.f};
+constexpr DataRange<float> VELOCITY_RANGE{0.1f, 1000.f};
+constexpr DataRange<float> DAMAGE_SHARE_RANGE{0.f, 100.f};
+constexpr float DEFAULT_DAMAGE_SHARE = 1.f;
+constexpr DataLength NAME_LENGTH{1, 64};
+constexpr DataLength TEMPLATE_NAME_LENGTH{1, 128};
 
-// Reads fields of one kind; the first fault is logged and stops the read.
-class KindReader {
- public:
-  KindReader(const Json& root, std::string_view source, const TemplateRegistry& templates, Log& log)
-      : root(root), source(source), templates(templates), log(log) {}
+std::string UnknownTemplate(const std::string& name, const TemplateRegistry& templates) {
+  std::vector<std::string_view> names;
+  for (const auto& entry : templates.All()) names.push_back(entry.first);
+  std::string problem = Concat("names no known template \"", name, "\"");
+  if (const std::string_view close = ClosestName(name, names); !close.empty())
+    problem += Concat(" (did you mean ", close, "?)");
+  return problem;
+}
 
-  bool Failed() const { return failed; }
+const ObjectTemplate* RequiredTemplate(const DataField& field, const TemplateRegistry& templates) {
+  const auto name = field.Text(TEMPLATE_NAME_LENGTH);
+  if (!name) return nullptr;
+  const ObjectTemplate* found = templates.Find(*name);
+  if (!found) field.Error(UnknownTemplate(*name, templates));
+  return found;
+}
 
-  const ObjectTemplate* RequiredTemplate(const char* field) {
-    if (failed) return nullptr;
-    auto it = root.find(field);
-    if (it == root.end() || !it->is_string()) return Fail(field, "is missing (a template name)");
-    const ObjectTemplate* found = templates.Find(it->get<std::string>());
-    if (!found)
-      return Fail(field, Concat("names no known template \"", it->get<std::string>(), "\""));
-    return found;
-  }
-
-  const ObjectTemplate* OptionalTemplate(const char* field) {
-    if (failed) return nullptr;
-    auto it = root.find(field);
-    if (it == root.end() || it->is_null()) return nullptr;
-    if (!it->is_string()) {
-      log.Warning(Concat(source, ": field ", field, " is not a template name; no effect"));
-      return nullptr;
-    }
-    const ObjectTemplate* found = templates.Find(it->get<std::string>());
-    if (!found)
-      log.Warning(Concat(source, ": field ", field, " names no known template \"",
-                         it->get<std::string>(), "\"; no effect"));
-    return found;
-  }
-
-  std::optional<float> Number(const char* field, bool positive, std::optional<float> fallback) {
-    if (failed) return std::nullopt;
-    auto it = root.find(field);
-    if (it == root.end()) {
-      if (fallback) return fallback;
-      Fail(field, "is missing");
-      return std::nullopt;
-    }
-    if (!it->is_number()) {
-      Fail(field, "is not a number");
-      return std::nullopt;
-    }
-    const float value = it->get<float>();
-    if (!std::isfinite(value) || (positive ? value <= 0.f : value < 0.f)) {
-      Fail(field,
-           Concat(positive ? "must be above 0" : "must not be negative", " (is ", value, ")"));
-      return std::nullopt;
-    }
-    return value;
-  }
-
-  std::nullptr_t Fail(const char* field, std::string_view why) {
-    log.Error(Concat(source, ": field ", field, " ", why, "; glove kind rejected"));
-    failed = true;
+// An effect may be left out (or null); a bad one is a warning and the glove shows none of it.
+const ObjectTemplate* OptionalTemplate(const DataField& field, const TemplateRegistry& templates) {
+  if (!field.Present() || field.Value()->IsNull()) return nullptr;
+  const DataValue& value = *field.Value();
+  if (!value.IsText() || value.AsText().empty()) {
+    field.Warning(Concat("expected a template name, got ", value.Describe(), "; no effect"));
     return nullptr;
   }
-
- private:
-  const Json& root;
-  std::string_view source;
-  const TemplateRegistry& templates;
-  Log& log;
-  bool failed = false;
-};
+  const ObjectTemplate* found = templates.Find(value.AsText());
+  if (!found) field.Warning(Concat(UnknownTemplate(value.AsText(), templates), "; no effect"));
+  return found;
+}
 
 }  // namespace
 
@@ -88,56 +56,62 @@ std::shared_ptr<const GloveProperties> ParseGloveProperties(std::string_view jso
                                                             std::string_view source,
                                                             const TemplateRegistry& templates,
                                                             Log& log) {
-  Json root = Json::parse(json, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    log.Error(Concat(source, ": not a JSON object; glove kind rejected"));
-    return nullptr;
+  DataReader reader(std::string(source), "glove kind rejected");
+  std::shared_ptr<const GloveProperties> result;
+  if (reader.Parse(json) && reader.Root().Object()) {
+    const DataField root = reader.Root();
+    root.KnownKeys({"Name", "LeftGloveTemplate", "RightGloveTemplate", "MinDamagePercantage",
+                    "MaxDamagePercantage", "K", "InitialVelocity", "PerfectTrailParticles",
+                    "PerfectLaunchParticles", "TrailParticles", "HitParticles",
+                    "IdleTrailParticles", "Why"});
+    auto kind = std::make_shared<GloveProperties>();
+    kind->Name = std::string(source);
+    root["Name"].Keep(kind->Name, NAME_LENGTH);
+    kind->LeftGloveTemplate = RequiredTemplate(root["LeftGloveTemplate"], templates);
+    kind->RightGloveTemplate = RequiredTemplate(root["RightGloveTemplate"], templates);
+    const auto k = root["K"].Number(K_RANGE);
+    const auto velocity = root["InitialVelocity"].Number(VELOCITY_RANGE);
+    const auto minDamage =
+        root["MinDamagePercantage"].NumberOr(DEFAULT_DAMAGE_SHARE, DAMAGE_SHARE_RANGE);
+    const auto maxDamage =
+        root["MaxDamagePercantage"].NumberOr(DEFAULT_DAMAGE_SHARE, DAMAGE_SHARE_RANGE);
+    if (minDamage && maxDamage && *minDamage > *maxDamage)
+      root["MinDamagePercantage"].Error(
+          Concat("is above MaxDamagePercantage (", *minDamage, " > ", *maxDamage, ")"));
+    kind->PerfectTrailParticles = OptionalTemplate(root["PerfectTrailParticles"], templates);
+    kind->PerfectLaunchParticles = OptionalTemplate(root["PerfectLaunchParticles"], templates);
+    kind->TrailParticles = OptionalTemplate(root["TrailParticles"], templates);
+    kind->HitParticles = OptionalTemplate(root["HitParticles"], templates);
+    kind->IdleTrailParticles = OptionalTemplate(root["IdleTrailParticles"], templates);
+    if (!reader.Failed()) {
+      kind->K = *k;
+      kind->InitialVelocity = *velocity;
+      kind->MinDamagePercantage = *minDamage;
+      kind->MaxDamagePercantage = *maxDamage;
+      result = std::move(kind);
+    }
   }
-  auto kind = std::make_shared<GloveProperties>();
-  KindReader read(root, source, templates, log);
-  kind->Name = root.value("Name", std::string(source));
-  kind->LeftGloveTemplate = read.RequiredTemplate("LeftGloveTemplate");
-  kind->RightGloveTemplate = read.RequiredTemplate("RightGloveTemplate");
-  const auto k = read.Number("K", true, std::nullopt);
-  const auto velocity = read.Number("InitialVelocity", true, std::nullopt);
-  const auto minDamage = read.Number("MinDamagePercantage", false, 1.f);
-  const auto maxDamage = read.Number("MaxDamagePercantage", false, 1.f);
-  if (read.Failed()) return nullptr;
-  if (*minDamage > *maxDamage) {
-    read.Fail("MinDamagePercantage",
-              Concat("is above MaxDamagePercantage (", *minDamage, " > ", *maxDamage, ")"));
-    return nullptr;
-  }
-  kind->K = *k;
-  kind->InitialVelocity = *velocity;
-  kind->MinDamagePercantage = *minDamage;
-  kind->MaxDamagePercantage = *maxDamage;
-  kind->PerfectTrailParticles = read.OptionalTemplate("PerfectTrailParticles");
-  kind->PerfectLaunchParticles = read.OptionalTemplate("PerfectLaunchParticles");
-  kind->TrailParticles = read.OptionalTemplate("TrailParticles");
-  kind->HitParticles = read.OptionalTemplate("HitParticles");
-  kind->IdleTrailParticles = read.OptionalTemplate("IdleTrailParticles");
-  return kind;
+  reader.LogTo(log);
+  return result;
 }
 
 std::shared_ptr<const GloveProperties> LoadGloveProperties(const std::filesystem::path& file,
                                                            const TemplateRegistry& templates,
                                                            Log& log) {
-  std::ifstream in(file);
-  if (!in) {
-    log.Error(Concat(file.string(), ": cannot be read; glove kind rejected"));
+  std::string problem;
+  const auto text = ReadDataFile(file, problem);
+  if (!text) {
+    log.Error(Concat(DataFileName(file), ": ", problem, "; glove kind rejected"));
     return nullptr;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseGloveProperties(text.str(), file.string(), templates, log);
+  return ParseGloveProperties(*text, DataFileName(file), templates, log);
 }
 
 std::shared_ptr<const GloveProperties> LoadGloveKindOr(
     const std::filesystem::path& file, const TemplateRegistry& templates, Log& log,
     std::shared_ptr<const GloveProperties> fallback) {
   if (auto kind = LoadGloveProperties(file, templates, log)) return kind;
-  log.Warning(Concat(file.string(), ": using the ", fallback ? fallback->Name : "missing",
+  log.Warning(Concat(DataFileName(file), ": using the ", fallback ? fallback->Name : "missing",
                      " gloves instead"));
   return fallback;
 }

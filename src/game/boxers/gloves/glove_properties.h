@@ -35,9 +35,10 @@ struct GloveProperties {
 };
 
 // Reads a glove kind from JSON text; `source` names the file in log lines. Templates are found
-// by name in `templates`. Null, with one error line naming the source and the field, when a
-// template is missing or unknown, K or InitialVelocity is not a positive number, or the damage
-// bounds are not numbers with 0 <= min <= max. An unknown effect name is logged and left out.
+// by name in `templates`. Null, with a line per fault naming the source and the field, when a
+// template is missing or unknown, or K, InitialVelocity or the damage bounds are not numbers in
+// their ranges (assets/gloves/README.md) with min <= max. An unknown effect name, a bad Name and
+// an unknown key are warnings: the effect is left out, the name is the file's.
 std::shared_ptr<const GloveProperties> ParseGloveProperties(std::string_view json,
                                                             std::string_view source,
                                                             const TemplateRegistry& templates,

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "game/boxers/gloves/glove_properties.h"
 #include "platform/core/log.h"
@@ -56,9 +58,10 @@ TEST_F(GlovesKindTest, ReadsEveryField) {
 
 struct BadKind {
   const char* name;
-  const char* replace;  // a field of kGood
-  const char* with;     // its new text (empty: the field is removed)
-  const char* field;    // named in the log line
+  const char* replace;      // a field of kGood
+  const char* with;         // its new text (empty: the field is removed)
+  const char* field;        // named in the log line
+  const char* problem = "";  // what the line says after the field
 };
 
 class GlovesKindRejectTest : public GlovesKindTest,
@@ -74,8 +77,10 @@ TEST_P(GlovesKindRejectTest, RejectsTheFileNamingItAndTheField) {
   json.replace(at, end - at + (*c.with ? 0 : 1), *c.with ? field + c.with : "");
   LogCapture capture(log);
   EXPECT_FALSE(Parse(json)) << json;
-  EXPECT_TRUE(capture.Contains("gloves/test.json")) << json;
-  EXPECT_TRUE(capture.Contains(std::string("field ") + c.field)) << json;
+  ASSERT_FALSE(capture.Lines().empty()) << json;
+  EXPECT_TRUE(capture.Contains(std::string("gloves/test.json: ") + c.field + ": " + c.problem))
+      << json << "\n" << capture.Lines().front();
+  EXPECT_TRUE(capture.Contains("; glove kind rejected")) << capture.Lines().front();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,14 +92,64 @@ INSTANTIATE_TEST_SUITE_P(
         BadKind{"MissingK", "K", "", "K"}, BadKind{"TextK", "K", "\"stiff\"", "K"},
         BadKind{"ZeroVelocity", "InitialVelocity", "0", "InitialVelocity"},
         BadKind{"NegativeDamage", "MinDamagePercantage", "-0.5", "MinDamagePercantage"},
-        BadKind{"MinAboveMax", "MinDamagePercantage", "1.5", "MinDamagePercantage"}),
+        BadKind{"MinAboveMax", "MinDamagePercantage", "1.5", "MinDamagePercantage",
+                "is above MaxDamagePercantage"},
+        BadKind{"TinyK", "K", "1e-30", "K", "expected a number in 0.01..1000, got 1e-30"},
+        BadKind{"HugeK", "K", "1e30", "K", "expected a number in 0.01..1000, got 1e30"},
+        BadKind{"KBeyondAFloat", "K", "1e39", "K", "expected a number in 0.01..1000, got 1e39"},
+        BadKind{"KBeyondADouble", "K", "1e309", "K", "1e309 is too large a number to read"},
+        BadKind{"VelocityNearFloatMax", "InitialVelocity", "3e38", "InitialVelocity",
+                "expected a number in 0.1..1000, got 3e38"},
+        BadKind{"TextDamage", "MaxDamagePercantage", "\"lots\"", "MaxDamagePercantage",
+                "expected a number in 0..100, got \"lots\""},
+        BadKind{"HugeDamage", "MaxDamagePercantage", "1e6", "MaxDamagePercantage"},
+        BadKind{"TemplateNotAName", "LeftGloveTemplate", "7", "LeftGloveTemplate",
+                "expected a text"},
+        BadKind{"MisspeltTemplate", "RightGloveTemplate", "\"RightGlov\"", "RightGloveTemplate",
+                "names no known template \"RightGlov\" (did you mean RightGlove?)"}),
     [](const ::testing::TestParamInfo<BadKind>& info) { return info.param.name; });
 
 TEST_F(GlovesKindTest, NotJsonIsRejected) {
   LogCapture capture(log);
   EXPECT_FALSE(Parse("{ \"K\": "));
   EXPECT_FALSE(Parse("[1, 2]"));
-  EXPECT_TRUE(capture.Contains("gloves/test.json: not a JSON object"));
+  EXPECT_TRUE(capture.Contains("gloves/test.json: not valid JSON"));
+  EXPECT_TRUE(capture.Contains("gloves/test.json: (top level): expected an object, got a list"));
+}
+
+TEST_F(GlovesKindTest, UnknownKeysAndABadNameAreWarningsAndTheKindStays) {
+  std::string json = kGood;
+  json.replace(json.find("\"MaxDamagePercantage\""), 21, "\"MaxDamagePercentage\"");
+  json.replace(json.find("\"Regular\""), 9, "42");
+  LogCapture capture(log);
+  auto kind = Parse(json);
+  ASSERT_TRUE(kind) << "unknown keys do not reject a kind";
+  EXPECT_FLOAT_EQ(kind->MaxDamagePercantage, 1.f) << "the misspelt key is not read";
+  EXPECT_EQ(kind->Name, "gloves/test.json") << "a bad name falls back to the file's";
+  EXPECT_TRUE(capture.Contains("warning: gloves/test.json: MaxDamagePercentage: unknown field "
+                               "(did you mean MaxDamagePercantage?)"));
+  EXPECT_TRUE(capture.Contains("warning: gloves/test.json: Name: expected a text"));
+}
+
+TEST_F(GlovesKindTest, TheShippedKindsLoadWithoutALine) {
+  TemplateRegistry shipped;
+  std::vector<std::unique_ptr<ObjectTemplate>> named;
+  for (const char* name :
+       {"LeftGlove", "RightGlove", "LeftIceGlove", "RightIceGlove", "GloveHitParticles",
+        "GloveTrail", "GlovePerfectTrail", "GlovePerfectLaunchParticles", "IceGloveHitParticles",
+        "IceGloveTrail", "IceGloveIdleTrail"}) {
+    named.push_back(std::make_unique<ObjectTemplate>(ObjectTemplate{name, [](SceneObject&) {}}));
+    shipped.Register(*named.back());
+  }
+  LogCapture capture(log);
+  for (const char* file : {"regular_gloves.json", "ice_gloves.json"}) {
+    auto kind = LoadGloveProperties(GloveKindDirectory() / file, shipped, log);
+    ASSERT_TRUE(kind) << file;
+    EXPECT_FLOAT_EQ(kind->K, 2.5f);
+    EXPECT_FLOAT_EQ(kind->InitialVelocity, 30.f);
+    EXPECT_NE(kind->HitParticles, nullptr);
+  }
+  EXPECT_TRUE(capture.Lines().empty()) << capture.Lines().front();
 }
 
 TEST_F(GlovesKindTest, UnknownEffectIsLoggedAndLeftOut) {
@@ -104,7 +159,8 @@ TEST_F(GlovesKindTest, UnknownEffectIsLoggedAndLeftOut) {
   auto kind = Parse(json);
   ASSERT_TRUE(kind);
   EXPECT_EQ(kind->HitParticles, nullptr);
-  EXPECT_TRUE(capture.Contains("field HitParticles names no known template \"Confetti\""));
+  EXPECT_TRUE(capture.Contains(
+      "warning: gloves/test.json: HitParticles: names no known template \"Confetti\"; no effect"));
 }
 
 TEST_F(GlovesKindTest, BadFileFallsBackToTheRegularGloves) {
