@@ -42,7 +42,7 @@ set(allowed_game_enemies traps player boxers core camera arena economy experimen
 
 # Libraries that only platform/ speaks to.
 set(platform_only_headers "SDL" "epoxy/" "GL/" "bt[A-Z]" "BulletCollision/" "BulletDynamics/"
-    "LinearMath/" "sqlite3" "imgui" "stb_")
+    "LinearMath/" "sqlite3" "imgui" "stb_" "nlohmann/")
 
 set(problems "")
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}/src" "${SOURCE_DIR}/src/*.h" "${SOURCE_DIR}/src/*.cpp")
