@@ -1,6 +1,7 @@
 #include "platform/animation/animation_clip.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/data_files.h"
 #include "platform/core/data_reader.h"
@@ -69,7 +70,8 @@ std::size_t SegmentStart(const std::vector<Key>& keys, float time) {
 glm::quat AnimationClip::SampleRotation(const BoneTrack& track, float time) {
   const auto& keys = track.Rotations;
   if (keys.empty()) return glm::quat(1.f, 0.f, 0.f, 0.f);
-  if (time <= keys.front().Time) return keys.front().Value;
+  // A time that is not a number would slip past both ends and index beyond the keys.
+  if (!std::isfinite(time) || time <= keys.front().Time) return keys.front().Value;
   if (time >= keys.back().Time) return keys.back().Value;
   const std::size_t i = SegmentStart(keys, time);
   const RotationKey& a = keys[i];
@@ -82,7 +84,7 @@ glm::quat AnimationClip::SampleRotation(const BoneTrack& track, float time) {
 glm::vec3 AnimationClip::SamplePosition(const BoneTrack& track, float time) {
   const auto& keys = track.Positions;
   if (keys.empty()) return glm::vec3(0.f);
-  if (time <= keys.front().Time) return keys.front().Value;
+  if (!std::isfinite(time) || time <= keys.front().Time) return keys.front().Value;
   if (time >= keys.back().Time) return keys.back().Value;
   const std::size_t i = SegmentStart(keys, time);
   const PositionKey& a = keys[i];

@@ -27,6 +27,7 @@ namespace sj {
 // Where a looping state's time sheds its whole passes: small enough that a float still holds
 // a frame's step to a few parts in a hundred thousand.
 constexpr float kLoopTimeWrap = 256.f;
+constexpr float kMaxEventPasses = 1.e6f;
 
 // --- Animator: reads -------------------------------------------------------------------------
 // Parameter and state lookups live beside the step, which makes them many times per frame, so
@@ -245,6 +246,9 @@ void Animator::CollectEvents(int layer, const PlayingState& playing) {
   if (!clip || clip->Events.empty()) return;
   const float from = playing.PrevTime;
   const float to = playing.Time;
+  // Pass numbers become ints below; a time that is not finite or beyond any real pass count (a
+  // clip of a vanishing length made in code) has no events worth raising.
+  if (!(std::abs(from) < kMaxEventPasses) || !(std::abs(to) < kMaxEventPasses)) return;
   auto reached = [&](float at) { return (at > from && at <= to) || (playing.Entered && at == from); };
   // Passes beyond a few in one step are not worth replaying.
   const int firstPass = clip->Loop ? static_cast<int>(std::floor(from)) : 0;
@@ -266,7 +270,8 @@ void Animator::AdvanceLayer(int layer, float seconds) {
     // large: events, exit points and the pose read only the phase and pass differences.
     if (p.Time >= kLoopTimeWrap && StateLoops(layer, p.State)) p.Time -= std::floor(p.Time) - 1.f;
     p.PrevTime = p.Time;
-    p.Time += seconds * StateSpeed(layer, p.State) / StateLength(layer, p);
+    const float step = seconds * StateSpeed(layer, p.State) / StateLength(layer, p);
+    if (std::isfinite(step)) p.Time += step;
   }
   CollectEvents(layer, l.Playing[l.Count - 1]);
   for (int i = 0; i < l.Count; ++i) l.Playing[i].Entered = false;

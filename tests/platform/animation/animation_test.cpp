@@ -2,6 +2,9 @@
 // blends, layers, events at clip times, and the animation system's frame step.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -229,6 +232,24 @@ TEST_F(AnimatorTest, ALoopPlaysAtItsSpeedHowEverLongItHasRun) {
   for (int i = 0; i < 30; ++i) a.Advance(1.f / 60.f);
   EXPECT_LT(offBy(0.5f), 1e-3f);
   EXPECT_GE(a.NormalizedTime(), 1.f) << "a loop that has run reads as past its first pass";
+}
+
+TEST_F(AnimatorTest, AClipOfAVanishingLengthMadeInCodeKeepsTheTimeAndPoseDefined) {
+  // Files refuse such a length; a clip built in code may still have one.
+  auto c = std::make_shared<AnimatorController>("Odd");
+  auto loop = YawClip("Loop", 0.f, 1.f, true);
+  loop->Length = 1.e-30f;
+  loop->AddEvent({0.f, "Start", "", 0, 0.f});
+  c->AddLayer("Base").AddClipState("Loop", loop);
+  Animator& a = MakeAnimator(c);
+  for (int i = 0; i < 10; ++i) a.Advance(1.f / 60.f);
+  EXPECT_TRUE(std::isfinite(a.NormalizedTime()));
+  EXPECT_TRUE(std::isfinite(ArmYaw()));
+  EXPECT_LE(recorder.Count("Start"), 50) << "a bounded number of passes raise events";
+
+  const BoneTrack track{"Leg", {}, {{0.f, glm::vec3(1.f)}, {1.f, glm::vec3(2.f)}}};
+  EXPECT_EQ(AnimationClip::SamplePosition(track, std::numeric_limits<float>::quiet_NaN()), glm::vec3(1.f))
+      << "a time that is not a number reads the first key, never past the last";
 }
 
 TEST_F(AnimatorTest, AnInterruptedPunchNeverReachesItsImpact) {
