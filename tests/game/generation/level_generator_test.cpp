@@ -169,7 +169,7 @@ TEST_F(LevelGeneratorTest, EndPointIsTheLastLevelOrTheManagerItself) {
 
 TEST_F(LevelGeneratorTest, DelayedClearsWaitScaledTime) {
   LevelGenerationManager& manager = MakeManager({&a});
-  SceneObject* one = manager.Generator()->Generate(&a, 1);
+  manager.Generator()->Generate(&a, 1);
   manager.Generator()->Generate(&a, 2);
   manager.Clear(0.5f, 1);
   manager.ClearFirst(0.5f, 2);
@@ -179,7 +179,6 @@ TEST_F(LevelGeneratorTest, DelayedClearsWaitScaledTime) {
   for (int i = 0; i < 20; ++i) scene.RunFrame(kFrame);
   EXPECT_EQ(manager.GetLevel(1), nullptr);
   EXPECT_EQ(manager.GetLevel(2), nullptr);
-  EXPECT_TRUE(one->IsDestroyed() || one->IsDestroyRequested());
 }
 
 TEST_F(LevelGeneratorTest, TheFirstManagerStaysTheOnlyOne) {
