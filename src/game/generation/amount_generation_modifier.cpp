@@ -1,0 +1,46 @@
+#include "game/generation/amount_generation_modifier.h"
+
+#include "game/core/level_manager.h"
+#include "game/generation/generation_manager.h"
+
+namespace sj {
+
+void AmountGenerationModifier::OnEnabled() {
+  LevelManager* manager = LevelManager::Instance(GetScene());
+  if (!manager) return;
+  levelManager = manager;
+  levelInitToken = manager->OnLevelInit.Subscribe([this] { HandleLevelInit(); });
+  levelCompleteToken = manager->OnLevelComplete.Subscribe([this] { HandleLevelComplete(); });
+}
+
+void AmountGenerationModifier::OnDisabled() {
+  if (LevelManager* manager = levelManager.Get()) {
+    manager->OnLevelInit.Unsubscribe(levelInitToken);
+    manager->OnLevelComplete.Unsubscribe(levelCompleteToken);
+  }
+  levelManager.Reset();
+  levelInitToken = levelCompleteToken = 0;
+}
+
+void AmountGenerationModifier::Generate() {
+  IGenerationManager* manager = Manager();
+  if (!manager) return;
+  manager->Generate(NumberOfTemplates);
+  if (!GenerateFinish) return;
+  if (auto* objects = dynamic_cast<GenerationManager*>(manager)) objects->GenerateFinish();
+}
+
+void AmountGenerationModifier::HandleLevelInit() {
+  if (!shouldGenerateOnStart) Generate();
+}
+
+void AmountGenerationModifier::HandleLevelComplete() {
+  shouldGenerateOnStart = false;
+  IGenerationManager* manager = Manager();
+  if (!manager) return;
+  manager->Clear();
+  // Only the object manager restarts its chain; a level manager's levels never restart.
+  if (auto* objects = dynamic_cast<GenerationManager*>(manager)) objects->ResetGeneration();
+}
+
+}  // namespace sj
