@@ -1,12 +1,15 @@
 #include "app/app.h"
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/app_options.h"
+#include "content/level_check.h"
 #include "content/scene_builder.h"
 #include "platform/window/frame_driver.h"
+#include "platform/core/data_files.h"
 #include "platform/core/prefs.h"
 #include "platform/render/render.h"
 #include "platform/render/render_gl.h"
@@ -114,6 +117,8 @@ int RunApp(int argc, char** argv) {
     std::fputs(AppUsage().c_str(), stdout);
     return 0;
   }
+  // A data check, no scene: a non-zero exit on any problem lets a script stop on bad data.
+  if (options.checkLevels) return CheckLevels(AssetsDirectory(), std::cout) == 0 ? 0 : 1;
   return options.headless ? RunHeadless(options) : RunWindowed(options);
 }
 

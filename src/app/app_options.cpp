@@ -22,7 +22,9 @@ std::string AppUsage() {
          "  --screenshot FILE  save the last frame as PNG (windowed)\n"
          "  --scene NAME       scene to run: sandbox (default: the playable arena), showcase, game\n"
          "  --input FILE       play scripted touches from FILE (JSON)\n"
-         "  --size WxH         window size (default 540x960)\n";
+         "  --size WxH         window size (default 540x960)\n"
+         "  --check-levels     load every level template and enemy kind, print them or their\n"
+         "                     problems, exit 1 on any problem\n";
 }
 
 ParseResult ParseAppOptions(const std::vector<std::string>& args) {
@@ -44,6 +46,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
       o.help = true;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--check-levels") {
+      o.checkLevels = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--frames") {

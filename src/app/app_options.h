@@ -20,6 +20,7 @@ struct AppOptions {
   int width = 540;
   int height = 960;
   bool help = false;
+  bool checkLevels = false;  // load every level template and enemy kind, report, exit
 };
 
 struct ParseResult {

@@ -1,0 +1,30 @@
+// The enemy kinds as boxer templates: one per kind of assets/enemies/, registered under the
+// kind's name: the standard enemy boxer in the kind's colours, scaled to its size when its arena
+// part starts. Health and damage ride along on EnemyKindInfo for the level controller to apply.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "content/enemy_kind.h"
+#include "platform/core/component.h"
+#include "platform/core/object_template.h"
+
+namespace sj {
+
+class Scene;
+
+// On the root of a boxer made from an enemy kind's template.
+class EnemyKindInfo : public Component {
+ public:
+  std::string Kind;
+  float Health = 100.f;
+  float Damage = 10.f;
+};
+
+// Registers one template per kind of `roster` (and the boxer templates they build on) in the
+// scene's registry; the templates live as long as the scene. Calling it again replaces them.
+const std::vector<std::unique_ptr<ObjectTemplate>>& BuildEnemyKindTemplates(
+    Scene& scene, const EnemyRoster& roster);
+
+}  // namespace sj
