@@ -43,3 +43,4 @@ int FuzzCameraShake(const std::uint8_t* data, std::size_t size);
 int FuzzScriptedInput(const std::uint8_t* data, std::size_t size);
 int FuzzAnimationClip(const std::uint8_t* data, std::size_t size);
 int FuzzGradient(const std::uint8_t* data, std::size_t size);
+int FuzzLevelTemplate(const std::uint8_t* data, std::size_t size);

@@ -27,6 +27,8 @@ const Target kTargets[] = {
     {"ScriptedInput", FuzzScriptedInput, {"input"}},
     {"AnimationClip", FuzzAnimationClip, {"animations"}},
     {"Gradient", FuzzGradient, {}},
+    {"LevelTemplate", FuzzLevelTemplate, {"levels/new", "levels/old", "levels/dashing",
+                                          "levels/checkpoints", "levels/special"}},
 };
 
 std::vector<fs::path> JsonFiles(const fs::path& folder) {
