@@ -95,31 +95,28 @@ void GloveLauncherBehaviour::ShowNewArm(bool show) {
 
 void GloveLauncherBehaviour::OnEnabled() {
   if (SplineForceMovementBehaviour* mover = splineForceMovementBehaviour) {
-    endToken = mover->OnEndReached.Subscribe([this] { ReturnGlove(); });
-    beginningToken = mover->OnBeginningReached.Subscribe([this] { OnArrived(); });
+    endSubscription = mover->OnEndReached.SubscribeScoped([this] { ReturnGlove(); });
+    beginningSubscription = mover->OnBeginningReached.SubscribeScoped([this] { OnArrived(); });
   }
   Scene& scene = GetScene();
-  applyToken = PolishABTest::OnApplyABTest(scene).Subscribe([this] { ShowNewArm(true); });
-  disableToken = PolishABTest::OnDisableABTest(scene).Subscribe([this] { ShowNewArm(false); });
+  applySubscription =
+      PolishABTest::OnApplyABTest(scene).SubscribeScoped([this] { ShowNewArm(true); });
+  disableSubscription =
+      PolishABTest::OnDisableABTest(scene).SubscribeScoped([this] { ShowNewArm(false); });
 }
 
 void GloveLauncherBehaviour::OnDisabled() {
-  if (SplineForceMovementBehaviour* mover = splineForceMovementBehaviour) {
-    mover->OnEndReached.Unsubscribe(endToken);
-    mover->OnBeginningReached.Unsubscribe(beginningToken);
-  }
-  Scene& scene = GetScene();
-  PolishABTest::OnApplyABTest(scene).Unsubscribe(applyToken);
-  PolishABTest::OnDisableABTest(scene).Unsubscribe(disableToken);
+  endSubscription.Reset();
+  beginningSubscription.Reset();
+  applySubscription.Reset();
+  disableSubscription.Reset();
 }
 
 void GloveLauncherBehaviour::SetupBoxer(BoxerBehaviour* value) {
   boxer = Ref<BoxerBehaviour>(value);
   if (!value) return;
-  if (BoxerHealthBehaviour* health = value->BoxerHealthBehaviour.Get()) {
-    diedToken = health->OnDied.Subscribe([this] { OnBoxerDied(); });
-    diedSource = Ref<Component>(health);
-  }
+  if (BoxerHealthBehaviour* health = value->BoxerHealthBehaviour.Get())
+    diedSubscription = health->OnDied.SubscribeScoped([this] { OnBoxerDied(); });
   // The arm wears the boxer's skin: the first renderer of the arm it grows from, else of the
   // boxer's body.
   std::shared_ptr<Material> skin = SkinMaterialUnder(SplineStartTarget.Get());
@@ -329,8 +326,7 @@ glm::vec3 GloveLauncherBehaviour::GetTravelDirection() const {
 }
 
 void GloveLauncherBehaviour::OnDestroyed() {
-  if (auto* health = dynamic_cast<BoxerHealthBehaviour*>(diedSource.Get()))
-    health->OnDied.Unsubscribe(diedToken);
+  diedSubscription.Reset();
   // The path and the first arm left the glove on its first frame; they go with it.
   Scene& scene = GetScene();
   auto destroyDetached = [&](SceneObject* object) {

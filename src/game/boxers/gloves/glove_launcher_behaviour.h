@@ -133,12 +133,11 @@ class GloveLauncherBehaviour : public Component {
   int environmentLayer = -1;
   RoutineHandle returnRoutine;
 
-  EventToken endToken = 0;
-  EventToken beginningToken = 0;
-  EventToken applyToken = 0;
-  EventToken disableToken = 0;
-  EventToken diedToken = 0;
-  Ref<Component> diedSource;  // the health whose OnDied diedToken belongs to
+  Subscription endSubscription;
+  Subscription beginningSubscription;
+  Subscription applySubscription;
+  Subscription disableSubscription;
+  Subscription diedSubscription;  // the boxer's health's, kept while the glove is off
 };
 
 }  // namespace sj
