@@ -13,6 +13,7 @@
 #include "game/arena/destructible_glass.h"
 #include "game/experiments/polish_ab_test.h"
 #include "game/boxers/gloves/arm_tracker.h"
+#include "game/boxers/gloves/glove_arm.h"
 #include "game/boxers/gloves/glove_arm_spline_behaviour.h"
 #include "game/boxers/gloves/glove_arm_spline_behaviour_new.h"
 #include "game/boxers/gloves/glove_properties.h"
@@ -82,15 +83,21 @@ Transform* GloveLauncherBehaviour::LevelParent() const {
 void GloveLauncherBehaviour::OnFirstFrame() {
   // The path and the first arm must not move with the glove they describe.
   if (sj::Spline* spline = Spline.Get()) spline->GetTransform().SetParent(LevelParent(), true);
-  if (GloveArmSplineBehaviour* arm = armGenerator.Get())
-    arm->GetTransform().SetParent(LevelParent(), true);
-  ShowNewArm(PolishABTest::IsEnabled(GetScene()));
+  if (GloveArmSplineBehaviour* first = armGenerator.Get())
+    first->GetTransform().SetParent(LevelParent(), true);
 }
 
-void GloveLauncherBehaviour::ShowNewArm(bool show) {
-  if (GloveArmSplineBehaviourNew* arm = armGeneratorNew.Get()) arm->Object().SetActive(show);
-  if (!show) return;
-  if (GloveArmSplineBehaviour* arm = armGenerator.Get()) arm->Object().SetActive(false);
+void GloveLauncherBehaviour::ChooseArm() {
+  const Ref<GloveArm> first = armGenerator;
+  const Ref<GloveArm> second = armGeneratorNew;
+  const bool polished = PolishABTest::IsEnabled(GetScene());
+  arm = polished ? second : first;
+  if (GloveArm* other = (polished ? first : second).Get()) other->Deselect();
+  if (GloveArm* chosen = arm.Get()) chosen->Select();
+}
+
+void GloveLauncherBehaviour::EndArmThrow() {
+  if (GloveArm* chosen = arm.Get()) chosen->EndThrow();
 }
 
 void GloveLauncherBehaviour::OnEnabled() {
@@ -99,10 +106,11 @@ void GloveLauncherBehaviour::OnEnabled() {
     beginningSubscription = mover->OnBeginningReached.SubscribeScoped([this] { OnArrived(); });
   }
   Scene& scene = GetScene();
-  applySubscription =
-      PolishABTest::OnApplyABTest(scene).SubscribeScoped([this] { ShowNewArm(true); });
+  applySubscription = PolishABTest::OnApplyABTest(scene).SubscribeScoped([this] { ChooseArm(); });
   disableSubscription =
-      PolishABTest::OnDisableABTest(scene).SubscribeScoped([this] { ShowNewArm(false); });
+      PolishABTest::OnDisableABTest(scene).SubscribeScoped([this] { ChooseArm(); });
+  // The switch may have moved while the glove was off.
+  ChooseArm();
 }
 
 void GloveLauncherBehaviour::OnDisabled() {
@@ -125,11 +133,12 @@ void GloveLauncherBehaviour::SetupBoxer(BoxerBehaviour* value) {
     skin = SkinMaterialUnder(ragdoll ? &ragdoll->Object() : &value->BoxerRoot());
   }
   if (skin) {
-    if (GloveArmSplineBehaviour* arm = armGenerator.Get()) arm->UpdateArmMaterial(skin);
-    if (GloveArmSplineBehaviourNew* arm = armGeneratorNew.Get()) arm->UpdateArmMaterial(skin);
+    if (GloveArmSplineBehaviour* first = armGenerator.Get()) first->UpdateArmMaterial(skin);
+    if (GloveArmSplineBehaviourNew* second = armGeneratorNew.Get())
+      second->UpdateArmMaterial(skin);
   }
-  if (PolishABTest::IsEnabled(GetScene())) ShowNewArm(true);
-  if (GloveArmSplineBehaviourNew* arm = armGeneratorNew.Get()) arm->ArmTracker = ArmTracker;
+  if (GloveArmSplineBehaviourNew* second = armGeneratorNew.Get()) second->ArmTracker = ArmTracker;
+  ChooseArm();
 }
 
 void GloveLauncherBehaviour::Shoot(const glm::vec3& targetPosition, float splineOffset) {
@@ -154,11 +163,7 @@ void GloveLauncherBehaviour::Shoot(const glm::vec3& targetPosition, float spline
 
   OnGloveShot.Raise();
   SetCollidersActive(true);
-  if (PolishABTest::IsEnabled(scene)) {
-    if (GloveArmSplineBehaviourNew* arm = armGeneratorNew.Get()) arm->IsMoving = true;
-  } else if (GloveArmSplineBehaviour* arm = armGenerator.Get()) {
-    arm->Object().SetActive(true);
-  }
+  if (GloveArm* chosen = arm.Get()) chosen->BeginThrow();
   UpdateArm();
   amountOfSimpleEnemiesThatCanBeHitInOneLaunch = maxEnemiesToHit;
 }
@@ -189,13 +194,7 @@ void GloveLauncherBehaviour::UpdateArm() {
   const glm::vec3 shoulder = shoulderObject ? shoulderObject->GetTransform().Position() : glove;
   const glm::vec3 mid = (shoulder + glove) * 0.5f;
   const glm::vec3 onPath = spline->PositionWorld(spline->NearestParameterWorld(mid));
-  if (PolishABTest::IsEnabled(GetScene())) {
-    if (GloveArmSplineBehaviourNew* arm = armGeneratorNew.Get())
-      arm->UpdatePositions(shoulder, onPath, glove);
-    return;
-  }
-  if (GloveArmSplineBehaviour* arm = armGenerator.Get())
-    arm->UpdatePositions(shoulder, onPath, glove);
+  if (GloveArm* chosen = arm.Get()) chosen->UpdatePositions(shoulder, onPath, glove);
 }
 
 void GloveLauncherBehaviour::OnPhysicsStep() {
@@ -209,8 +208,7 @@ void GloveLauncherBehaviour::OnAfterFrame() {
     ShapePath();
     UpdateArm();
   }
-  if (PolishABTest::IsEnabled(GetScene()))
-    if (GloveArmSplineBehaviourNew* arm = armGeneratorNew.Get()) arm->ManualUpdate();
+  if (GloveArm* chosen = arm.Get()) chosen->ManualUpdate();
   if (!isMoving || !splineForceMovementBehaviour) return;
   const float velocity = splineForceMovementBehaviour->GetVelocity();
   SetCollidersActive(velocity > 0.f);
@@ -260,11 +258,6 @@ void GloveLauncherBehaviour::OnContact(const ContactEvent& contact) {
     ReturnGloveDelayed(kEnvironmentReturnDelay);
 }
 
-void GloveLauncherBehaviour::StopArms() {
-  if (GloveArmSplineBehaviour* arm = armGenerator.Get()) arm->Object().SetActive(false);
-  if (GloveArmSplineBehaviourNew* arm = armGeneratorNew.Get()) arm->IsMoving = false;
-}
-
 bool GloveLauncherBehaviour::FlyLastStretchHome() {
   // The mover reports the start as soon as the point it steers at, 5 units back along the
   // path, is the start; the glove may still be up to 5 units out. It flies the rest straight
@@ -286,7 +279,7 @@ void GloveLauncherBehaviour::OnArrived() {
   // The mover reports the start of the path at every step until it is stopped; one arrival
   // per throw, and a stopped mover never steers the glove once it is back in the hand.
   if (!isMoving || FlyLastStretchHome()) return;
-  StopArms();
+  EndArmThrow();
   isMoving = false;
   isPerfectShot = false;
   if (glovePropertiesBehaviour) glovePropertiesBehaviour->NextShotIsPerfect = false;
@@ -295,7 +288,7 @@ void GloveLauncherBehaviour::OnArrived() {
 }
 
 void GloveLauncherBehaviour::OnBoxerDied() {
-  StopArms();
+  EndArmThrow();
   isMoving = false;
   OnGloveReturned.Raise();
   if (splineForceMovementBehaviour) splineForceMovementBehaviour->StopMoving();
