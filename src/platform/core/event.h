@@ -118,7 +118,8 @@ class Event {
     for (std::size_t i = 0; i < count; ++i) {
       if (handlers.entries[i].token != 0) handlers.entries[i].handler(args...);
     }
-    if (--handlers.raiseDepth == 0) handlers.AdmitPending();
+    // The common raise changes nothing and ends here, so the loop stays small enough to inline.
+    if (--handlers.raiseDepth == 0 && handlers.dirty) handlers.Settle();
   }
   void operator()(Args... args) { Raise(args...); }
 
@@ -130,20 +131,25 @@ class Event {
     Handler handler;
   };
 
-  // Entries added during a raise wait in `pending`; removed ones are zeroed and erased once no
-  // raise is walking the list.
+  // Entries added during a raise wait in `pending`; removed ones are zeroed. Either marks the
+  // list dirty, and it is settled once no raise walks it.
   class HandlerList final : public detail::EventHandlerList {
    public:
     EventToken Add(Handler handler) {
       Entry entry{++lastToken, std::move(handler)};
-      (raiseDepth > 0 ? pending : entries).push_back(std::move(entry));
+      if (raiseDepth == 0) {
+        entries.push_back(std::move(entry));
+      } else {
+        pending.push_back(std::move(entry));
+        dirty = true;
+      }
       return lastToken;
     }
     void Remove(EventToken token) override {
       if (Entry* entry = Find(token)) {
         entry->token = 0;
         dirty = true;
-        Compact();
+        if (raiseDepth == 0) Settle();
       }
     }
     bool Contains(EventToken token) const override {
@@ -155,12 +161,13 @@ class Event {
       for (auto& entry : entries) entry.token = 0;
       for (auto& entry : pending) entry.token = 0;
       dirty = true;
-      Compact();
+      if (raiseDepth == 0) Settle();
     }
-    void AdmitPending() {
+    void Settle() {
       for (auto& entry : pending) entries.push_back(std::move(entry));
       pending.clear();
-      Compact();
+      std::erase_if(entries, [](const Entry& e) { return e.token == 0; });
+      dirty = false;
     }
     std::size_t Count() const {
       const auto live = [](const Entry& e) { return e.token != 0; };
@@ -170,6 +177,7 @@ class Event {
 
     std::vector<Entry> entries;
     int raiseDepth = 0;
+    bool dirty = false;
 
    private:
     Entry* Find(EventToken token) {
@@ -179,15 +187,8 @@ class Event {
           if (entry.token == token) return &entry;
       return nullptr;
     }
-    void Compact() {
-      if (raiseDepth > 0 || !dirty) return;
-      std::erase_if(entries, [](const Entry& e) { return e.token == 0; });
-      std::erase_if(pending, [](const Entry& e) { return e.token == 0; });
-      dirty = false;
-    }
 
     std::vector<Entry> pending;
-    bool dirty = false;
     EventToken lastToken = 0;
   };
 
