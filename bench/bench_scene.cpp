@@ -1,5 +1,5 @@
 // Cost of the engine's frame: OnFrame dispatch against a plain virtual loop, timed routines
-// that mostly keep waiting, and heap allocations in a steady frame.
+// that mostly keep waiting, raising an event, and heap allocations in a steady frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -91,6 +91,16 @@ void BM_TimedRoutines1000(benchmark::State& state) {
   for (auto _ : state) scene.RunFrame(1.f / 60);
 }
 BENCHMARK(BM_TimedRoutines1000)->Arg(0)->Arg(10)->Arg(100)->Arg(1000);
+
+// One raise of an event with N handlers (the gloves' and the level's events have one to ten).
+void BM_EventRaise(benchmark::State& state) {
+  Event<int> event;
+  int sum = 0;
+  for (int i = 0; i < state.range(0); ++i) event.Subscribe([&sum](int v) { sum += v; });
+  for (auto _ : state) event.Raise(1);
+  benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_EventRaise)->Arg(1)->Arg(10);
 
 struct Pinger : Component {
   Event<int>* event = nullptr;

@@ -12,14 +12,13 @@ void LevelEventPrinter::OnEnabled() { Subscribe(); }
 void LevelEventPrinter::OnFirstFrame() { Subscribe(); }
 
 void LevelEventPrinter::Subscribe() {
-  if (levelManager) return;
+  if (subscriptions[0]) return;
   LevelManager* manager = LevelManager::Instance(GetScene());
   if (!manager) return;
-  levelManager = manager;
   const auto events = manager->Events();
   for (std::size_t i = 0; i < events.size(); ++i) {
     const std::string_view name = events[i].Name;
-    tokens[i] = events[i].Raised->Subscribe([this, manager, name] {
+    subscriptions[i] = events[i].Raised->SubscribeScoped([this, manager, name] {
       std::ostream& out = output ? *output : std::cout;
       // Flushed per line: the log of a run that dies mid-level still shows how far it got.
       out << name << " level=" << manager->Level() << std::endl;
@@ -28,12 +27,7 @@ void LevelEventPrinter::Subscribe() {
 }
 
 void LevelEventPrinter::OnDisabled() {
-  LevelManager* manager = levelManager.Get();
-  levelManager.Reset();
-  if (!manager) return;
-  const auto events = manager->Events();
-  for (std::size_t i = 0; i < events.size(); ++i) events[i].Raised->Unsubscribe(tokens[i]);
-  tokens = {};
+  for (Subscription& s : subscriptions) s.Reset();
 }
 
 }  // namespace sj

@@ -7,11 +7,8 @@
 
 #include "platform/core/component.h"
 #include "platform/core/event.h"
-#include "platform/core/ref.h"
 
 namespace sj {
-
-class LevelManager;
 
 class LevelEventPrinter : public Component {
  public:
@@ -27,8 +24,7 @@ class LevelEventPrinter : public Component {
   void Subscribe();
 
   std::ostream* output = nullptr;
-  Ref<LevelManager> levelManager;
-  std::array<EventToken, 10> tokens{};
+  std::array<Subscription, 10> subscriptions;  // all empty until a level manager is found
 };
 
 }  // namespace sj

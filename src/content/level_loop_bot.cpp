@@ -15,13 +15,10 @@ void LevelLoopBot::OnEnabled() {
   }
   // Each prepared level is played in its own routine; the first one is prepared on the
   // manager's first frame.
-  initToken = levels->OnLevelInit.Subscribe([this] { StartRoutine(PlayLevel()); });
+  initSubscription = levels->OnLevelInit.SubscribeScoped([this] { StartRoutine(PlayLevel()); });
 }
 
-void LevelLoopBot::OnDisabled() {
-  if (levels) levels->OnLevelInit.Unsubscribe(initToken);
-  initToken = 0;
-}
+void LevelLoopBot::OnDisabled() { initSubscription.Reset(); }
 
 Routine LevelLoopBot::PlayLevel() {
   co_await WaitSeconds{SecondsBeforeStart};

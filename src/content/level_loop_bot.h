@@ -27,7 +27,7 @@ class LevelLoopBot : public Component {
   Routine PlayLevel();
 
   Ref<LevelManager> levels;
-  EventToken initToken = 0;
+  Subscription initSubscription;
   int levelsWon = 0;
 };
 

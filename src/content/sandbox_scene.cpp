@@ -99,17 +99,15 @@ void SandboxReferee::WatchGloves() {
     glove.Carried = CarriedDamage(launcher);
     // The launch takes the curvature of the request the gloves controller accepted last.
     const std::size_t index = gloves.size() - 1;
-    glove.ShotToken =
-        launcher->OnGloveShot.Subscribe([this, index, source = Ref<GlovesController>(controller)] {
+    glove.Shot = launcher->OnGloveShot.SubscribeScoped(
+        [this, index, source = Ref<GlovesController>(controller)] {
           if (const GlovesController* c = source.Get()) gloves[index].Swing = c->Offset();
         });
   }
 }
 
 void SandboxReferee::OnDestroyed() {
-  for (WatchedGlove& glove : gloves)
-    if (GloveLauncherBehaviour* launcher = glove.Launcher.Get())
-      launcher->OnGloveShot.Unsubscribe(glove.ShotToken);
+  for (WatchedGlove& glove : gloves) glove.Shot.Reset();
 }
 
 std::ostream& SandboxReferee::Out() const { return output ? *output : std::cout; }

@@ -54,7 +54,7 @@ class SandboxReferee : public Component {
     Ref<GloveLauncherBehaviour> Launcher;
     float Carried = 0.f;  // the damage it carried last frame
     float Swing = 0.f;    // the curvature it was thrown with
-    EventToken ShotToken = 0;
+    Subscription Shot;
   };
   struct WatchedEnemy {
     float Health = 0.f;

@@ -22,10 +22,9 @@ void BoxerBehaviour::OnCreated() {
   if (::sj::GlovesController* gloves = GlovesController.Get()) gloves->SetBoxerBehaviour(this);
   ::sj::BoxerHealthBehaviour* health = BoxerHealthBehaviour.Get();
   if (::sj::DeathCameraBehaviour* camera = DeathCameraBehaviour.Get())
-    camera->SetBoxerBehaviour(this, BoxerDeathHook{health ? &health->OnDied : nullptr, health});
+    camera->SetBoxerBehaviour(this, health ? &health->OnDied : nullptr);
   if (!health) return;
-  diedSource = health;
-  diedToken = health->OnDied.Subscribe([this] { HandleDied(); });
+  diedSubscription = health->OnDied.SubscribeScoped([this] { HandleDied(); });
 }
 
 void BoxerBehaviour::OnFirstFrame() {
@@ -39,9 +38,11 @@ void BoxerBehaviour::Initialize(LevelPartBehaviour* levelPart) {
   levelPartBehaviour = levelPart;
   if (::sj::GlovesController* gloves = GlovesController.Get()) gloves->PrepareGloves();
   if (levelPart) {
-    partStartToken = levelPart->OnPartStart.Subscribe([this] { HandlePartStart(); });
-    partDestroyedToken = levelPart->OnPartDestroyed.Subscribe([this] { DestroyBoxer(); });
-    partCompleteToken = levelPart->OnPartComplete.Subscribe([this] { HandlePartComplete(); });
+    partStartSubscription = levelPart->OnPartStart.SubscribeScoped([this] { HandlePartStart(); });
+    partDestroyedSubscription =
+        levelPart->OnPartDestroyed.SubscribeScoped([this] { DestroyBoxer(); });
+    partCompleteSubscription =
+        levelPart->OnPartComplete.SubscribeScoped([this] { HandlePartComplete(); });
   }
   if (::sj::GlovesController* gloves = GlovesController.Get()) gloves->TurnOnGloves(false);
 }
@@ -66,21 +67,16 @@ void BoxerBehaviour::HandleDied() {
 void BoxerBehaviour::DestroyBoxer() { GetScene().Destroy(BoxerRoot()); }
 
 void BoxerBehaviour::UnsubscribeFromPart() {
-  LevelPartBehaviour* part = levelPartBehaviour.Get();
   levelPartBehaviour.Reset();
-  if (!part) return;
-  part->OnPartStart.Unsubscribe(partStartToken);
-  part->OnPartDestroyed.Unsubscribe(partDestroyedToken);
-  part->OnPartComplete.Unsubscribe(partCompleteToken);
-  partStartToken = partDestroyedToken = partCompleteToken = 0;
+  partStartSubscription.Reset();
+  partDestroyedSubscription.Reset();
+  partCompleteSubscription.Reset();
 }
 
 void BoxerBehaviour::OnDestroyed() {
   UnsubscribeFromPart();
   if (::sj::GlovesController* gloves = GlovesController.Get()) gloves->DestroyGloves();
-  if (::sj::BoxerHealthBehaviour* health = diedSource.Get()) health->OnDied.Unsubscribe(diedToken);
-  diedSource.Reset();
-  diedToken = 0;
+  diedSubscription.Reset();
 }
 
 }  // namespace sj

@@ -60,11 +60,10 @@ class BoxerBehaviour : public Component {
   void UnsubscribeFromPart();
 
   Ref<LevelPartBehaviour> levelPartBehaviour;
-  EventToken partStartToken = 0;
-  EventToken partDestroyedToken = 0;
-  EventToken partCompleteToken = 0;
-  Ref<::sj::BoxerHealthBehaviour> diedSource;
-  EventToken diedToken = 0;
+  Subscription partStartSubscription;
+  Subscription partDestroyedSubscription;
+  Subscription partCompleteSubscription;
+  Subscription diedSubscription;
 };
 
 }  // namespace sj

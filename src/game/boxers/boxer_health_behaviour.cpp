@@ -51,34 +51,24 @@ void BoxerHealthBehaviour::OnDisabled() { Unsubscribe(); }
 
 void BoxerHealthBehaviour::Subscribe() {
   Unsubscribe();
-  if (BalanceBehaviour* balance = balanceBehaviour.Get()) {
-    collisionSource = balance;
-    collisionToken = balance->OnCollision.Subscribe(
+  if (BalanceBehaviour* balance = balanceBehaviour.Get())
+    collisionSubscription = balance->OnCollision.SubscribeScoped(
         [this](const BodyPartCollision& collision) { HandleBodyPartCollision(collision); });
-  }
-  if (MovementController* controller = Controller()) {
-    fallSource = controller;
-    fallToken = controller->OnFall.Subscribe([this] { HandleFall(); });
-  }
+  if (MovementController* controller = Controller())
+    fallSubscription = controller->OnFall.SubscribeScoped([this] { HandleFall(); });
   if (LevelManager* levels = LevelManager::Instance(GetScene())) {
-    levelSource = levels;
-    levelStartToken = levels->OnLevelStart.Subscribe([this] { RecordStartingPosition(true); });
-    levelResumeToken = levels->OnLevelResume.Subscribe([this] { RecordStartingPosition(true); });
+    levelStartSubscription =
+        levels->OnLevelStart.SubscribeScoped([this] { RecordStartingPosition(true); });
+    levelResumeSubscription =
+        levels->OnLevelResume.SubscribeScoped([this] { RecordStartingPosition(true); });
   }
 }
 
 void BoxerHealthBehaviour::Unsubscribe() {
-  if (BalanceBehaviour* balance = collisionSource.Get())
-    balance->OnCollision.Unsubscribe(collisionToken);
-  if (MovementController* controller = fallSource.Get()) controller->OnFall.Unsubscribe(fallToken);
-  if (LevelManager* levels = levelSource.Get()) {
-    levels->OnLevelStart.Unsubscribe(levelStartToken);
-    levels->OnLevelResume.Unsubscribe(levelResumeToken);
-  }
-  collisionSource.Reset();
-  fallSource.Reset();
-  levelSource.Reset();
-  collisionToken = fallToken = levelStartToken = levelResumeToken = 0;
+  collisionSubscription.Reset();
+  fallSubscription.Reset();
+  levelStartSubscription.Reset();
+  levelResumeSubscription.Reset();
 }
 
 MovementController* BoxerHealthBehaviour::Controller() const {

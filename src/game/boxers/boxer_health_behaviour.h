@@ -19,7 +19,6 @@ namespace sj {
 class BalanceBehaviour;
 class HealthBarBehaviour;
 class IPunchSource;
-class LevelManager;
 class MovementBehaviour;
 class MovementController;
 class RagdollBehaviour;
@@ -122,13 +121,10 @@ class BoxerHealthBehaviour : public Component {
   glm::vec3 startingPosition{0.f};
   double previousResetStartingPositionTime = 0.0;
 
-  Ref<BalanceBehaviour> collisionSource;
-  EventToken collisionToken = 0;
-  Ref<MovementController> fallSource;
-  EventToken fallToken = 0;
-  Ref<LevelManager> levelSource;
-  EventToken levelStartToken = 0;
-  EventToken levelResumeToken = 0;
+  Subscription collisionSubscription;
+  Subscription fallSubscription;
+  Subscription levelStartSubscription;
+  Subscription levelResumeSubscription;
 };
 
 }  // namespace sj

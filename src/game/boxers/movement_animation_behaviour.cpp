@@ -17,21 +17,19 @@ void MovementAnimationBehaviour::OnDisabled() { Unsubscribe(); }
 
 void MovementAnimationBehaviour::Subscribe() {
   MovementController* controller = movementController.Get();
-  if (!controller || startMovingToken != 0) return;
-  startMovingToken = controller->OnStartMoving.Subscribe([this] { HandleStartMoving(); });
-  stopMovingToken = controller->OnStopMoving.Subscribe([this] { HandleStopMoving(); });
-  backflipToken = controller->OnBackflip.Subscribe([this] { HandleBackflip(); });
-  fallToken = controller->OnFall.Subscribe([this] { HandleFall(); });
+  if (!controller || startMovingSubscription) return;
+  startMovingSubscription =
+      controller->OnStartMoving.SubscribeScoped([this] { HandleStartMoving(); });
+  stopMovingSubscription = controller->OnStopMoving.SubscribeScoped([this] { HandleStopMoving(); });
+  backflipSubscription = controller->OnBackflip.SubscribeScoped([this] { HandleBackflip(); });
+  fallSubscription = controller->OnFall.SubscribeScoped([this] { HandleFall(); });
 }
 
 void MovementAnimationBehaviour::Unsubscribe() {
-  if (MovementController* controller = movementController.Get()) {
-    controller->OnStartMoving.Unsubscribe(startMovingToken);
-    controller->OnStopMoving.Unsubscribe(stopMovingToken);
-    controller->OnBackflip.Unsubscribe(backflipToken);
-    controller->OnFall.Unsubscribe(fallToken);
-  }
-  startMovingToken = stopMovingToken = backflipToken = fallToken = 0;
+  startMovingSubscription.Reset();
+  stopMovingSubscription.Reset();
+  backflipSubscription.Reset();
+  fallSubscription.Reset();
 }
 
 void MovementAnimationBehaviour::OnFrame() {

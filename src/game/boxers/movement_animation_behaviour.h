@@ -40,10 +40,10 @@ class MovementAnimationBehaviour : public Component {
 
   Ref<MovementController> movementController;
   Ref<Animator> animator;
-  EventToken startMovingToken = 0;
-  EventToken stopMovingToken = 0;
-  EventToken backflipToken = 0;
-  EventToken fallToken = 0;
+  Subscription startMovingSubscription;
+  Subscription stopMovingSubscription;
+  Subscription backflipSubscription;
+  Subscription fallSubscription;
 };
 
 }  // namespace sj

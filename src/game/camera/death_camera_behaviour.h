@@ -14,21 +14,15 @@ namespace sj {
 
 class BoxerBehaviour;
 
-// The boxer's death event and the component that owns it. The owner guards the event: once it is
-// destroyed, the camera no longer touches the event, not even to unsubscribe.
-struct BoxerDeathHook {
-  Event<>* OnDied = nullptr;
-  Ref<Component> Owner;
-};
-
 class DeathCameraBehaviour : public Component {
  public:
   std::vector<Ref<SceneObject>> DeathCameras;
   LayerMask LayersThatBlockView = 0;
 
-  // Stores the boxer and subscribes to its death (the hub passes its health's OnDied). A second
-  // call moves the subscription to the new boxer.
-  void SetBoxerBehaviour(BoxerBehaviour* boxer, BoxerDeathHook death);
+  // Stores the boxer and subscribes to its death (the hub passes its health's OnDied, or null
+  // for a boxer without health). A second call moves the subscription to the new boxer; the
+  // event may die first (its boxer's part torn down) without harm.
+  void SetBoxerBehaviour(BoxerBehaviour* boxer, Event<>* onDied);
   BoxerBehaviour* GetBoxerBehaviour() const { return boxerBehaviour; }
   // The death camera shown now: always none.
   SceneObject* CurrentDeathCamera() const { return currentDeathCamera.Get(); }
@@ -38,11 +32,8 @@ class DeathCameraBehaviour : public Component {
   void OnDestroyed() override;
 
  private:
-  void Unsubscribe();
-
   BoxerBehaviour* boxerBehaviour = nullptr;
-  BoxerDeathHook death;
-  EventToken diedToken = 0;
+  Subscription diedSubscription;
   Ref<SceneObject> currentDeathCamera;
   bool heardDeath = false;
 };

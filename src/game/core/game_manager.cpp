@@ -8,14 +8,13 @@ namespace sj {
 void GameManager::SubscribeInput() {
   InputManager* input = InputManager::Instance(GetScene());
   if (!input) return;
-  inputManager = input;
   using Position = void (GameManager::*)(glm::vec2);
   const auto position = [this](Position handler) {
     return [this, handler](glm::vec2 value) { (this->*handler)(value); };
   };
   using Swipe = void (GameManager::*)();
   const auto swipe = [this](Swipe handler) { return [this, handler] { (this->*handler)(); }; };
-  inputTokens = {
+  inputSubscriptions = {
       input->SubscribeOnTap(position(&GameManager::OnTap)),
       input->SubscribeOnInputStart(position(&GameManager::OnInputStart)),
       input->SubscribeOnInputEnd(position(&GameManager::OnInputEnd)),
@@ -28,27 +27,10 @@ void GameManager::SubscribeInput() {
   };
 }
 
-void GameManager::UnsubscribeInput() {
-  InputManager* input = inputManager.Get();
-  inputManager.Reset();
-  if (!input || !input->HasInputPanel()) return;
-  input->UnsubscribeOnTap(inputTokens[0]);
-  input->UnsubscribeOnInputStart(inputTokens[1]);
-  input->UnsubscribeOnInputEnd(inputTokens[2]);
-  input->UnsubscribeOnInputMovePosition(inputTokens[3]);
-  input->UnsubscribeOnInputMove(inputTokens[4]);
-  input->UnsubscribeOnSwipeLeft(inputTokens[5]);
-  input->UnsubscribeOnSwipeRight(inputTokens[6]);
-  input->UnsubscribeOnSwipeUp(inputTokens[7]);
-  input->UnsubscribeOnSwipeDown(inputTokens[8]);
-  inputTokens = {};
-}
-
 void GameManager::OnEnabled() {
   SubscribeInput();
   LevelManager* manager = LevelManager::Instance(GetScene());
   if (!manager) return;
-  levelManager = manager;
   // Same order as LevelManager::Events(), so each handler lands on its namesake.
   using Handler = void (GameManager::*)();
   static constexpr Handler handlers[10] = {
@@ -59,18 +41,13 @@ void GameManager::OnEnabled() {
   };
   const auto events = manager->Events();
   for (std::size_t i = 0; i < events.size(); ++i)
-    levelTokens[i] =
-        events[i].Raised->Subscribe([this, handler = handlers[i]] { (this->*handler)(); });
+    levelSubscriptions[i] =
+        events[i].Raised->SubscribeScoped([this, handler = handlers[i]] { (this->*handler)(); });
 }
 
 void GameManager::OnDisabled() {
-  UnsubscribeInput();
-  LevelManager* manager = levelManager.Get();
-  levelManager.Reset();
-  if (!manager) return;
-  const auto events = manager->Events();
-  for (std::size_t i = 0; i < events.size(); ++i) events[i].Raised->Unsubscribe(levelTokens[i]);
-  levelTokens = {};
+  for (Subscription& s : inputSubscriptions) s.Reset();
+  for (Subscription& s : levelSubscriptions) s.Reset();
 }
 
 }  // namespace sj

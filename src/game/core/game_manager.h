@@ -9,20 +9,15 @@
 
 #include "game/core/singleton_component.h"
 #include "platform/core/event.h"
-#include "platform/core/ref.h"
 
 namespace sj {
-
-class InputManager;
-class LevelManager;
 
 class GameManager : public SingletonComponent<GameManager> {
  public:
   // Subscribes the nine input handlers through the scene's input manager, then the ten level
   // handlers to the scene's level manager, each when there is one.
   void OnEnabled() override;
-  // Unsubscribes the input handlers when the input manager still exists and has its panel, then
-  // the level handlers when the level manager still exists.
+  // Lets go of every handler (nothing to do for a manager that is gone already).
   void OnDisabled() override;
 
  protected:
@@ -51,12 +46,9 @@ class GameManager : public SingletonComponent<GameManager> {
 
  private:
   void SubscribeInput();
-  void UnsubscribeInput();
 
-  Ref<InputManager> inputManager;
-  std::array<EventToken, 9> inputTokens{};
-  Ref<LevelManager> levelManager;
-  std::array<EventToken, 10> levelTokens{};
+  std::array<Subscription, 9> inputSubscriptions;
+  std::array<Subscription, 10> levelSubscriptions;
 };
 
 }  // namespace sj

@@ -13,9 +13,9 @@ InputPanel* InputManager::GetInputPanel() {
 }
 
 void InputManager::AddOwnListeners() {
-  if (startToken != 0) return;
-  startToken = SubscribeOnInputStart([this](glm::vec2) { hasInputStarted = true; });
-  endToken = SubscribeOnInputEnd([this](glm::vec2) { hasInputStarted = false; });
+  if (startSubscription) return;
+  startSubscription = SubscribeOnInputStart([this](glm::vec2) { hasInputStarted = true; });
+  endSubscription = SubscribeOnInputEnd([this](glm::vec2) { hasInputStarted = false; });
 }
 
 void InputManager::OnEnabled() { AddOwnListeners(); }
@@ -23,10 +23,8 @@ void InputManager::OnEnabled() { AddOwnListeners(); }
 void InputManager::OnFirstFrame() { AddOwnListeners(); }
 
 void InputManager::OnDisabled() {
-  if (!inputPanel) return;
-  UnsubscribeOnInputStart(startToken);
-  UnsubscribeOnInputEnd(endToken);
-  startToken = endToken = 0;
+  startSubscription.Reset();
+  endSubscription.Reset();
   hasInputStarted = false;
 }
 

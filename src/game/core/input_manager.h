@@ -26,67 +26,53 @@ class InputManager : public SingletonComponent<InputManager> {
   // True between the panel's input start and input end.
   bool HasInputStarted() const { return hasInputStarted; }
 
-  // Each passes to the panel's event of the same name. Without a panel nothing is subscribed and
-  // the token is 0 (which every Unsubscribe ignores).
-  EventToken SubscribeOnTap(PositionHandler h) { return Add(&InputPanel::OnTap, std::move(h)); }
-  EventToken SubscribeOnInputStart(PositionHandler h) {
+  // Each passes to the panel's event of the same name; the handler stays subscribed as long as
+  // the returned subscription. Without a panel nothing is subscribed (an empty subscription).
+  Subscription SubscribeOnTap(PositionHandler h) { return Add(&InputPanel::OnTap, std::move(h)); }
+  Subscription SubscribeOnInputStart(PositionHandler h) {
     return Add(&InputPanel::OnInputStart, std::move(h));
   }
-  EventToken SubscribeOnInputEnd(PositionHandler h) {
+  Subscription SubscribeOnInputEnd(PositionHandler h) {
     return Add(&InputPanel::OnInputEnd, std::move(h));
   }
-  EventToken SubscribeOnInputMove(PositionHandler h) {
+  Subscription SubscribeOnInputMove(PositionHandler h) {
     return Add(&InputPanel::OnInputMove, std::move(h));
   }
-  EventToken SubscribeOnInputMovePosition(PositionHandler h) {
+  Subscription SubscribeOnInputMovePosition(PositionHandler h) {
     return Add(&InputPanel::OnInputMovePosition, std::move(h));
   }
-  EventToken SubscribeOnSwipeLeft(SwipeHandler h) {
+  Subscription SubscribeOnSwipeLeft(SwipeHandler h) {
     return Add(&InputPanel::OnSwipeLeft, std::move(h));
   }
-  EventToken SubscribeOnSwipeRight(SwipeHandler h) {
+  Subscription SubscribeOnSwipeRight(SwipeHandler h) {
     return Add(&InputPanel::OnSwipeRight, std::move(h));
   }
-  EventToken SubscribeOnSwipeUp(SwipeHandler h) {
+  Subscription SubscribeOnSwipeUp(SwipeHandler h) {
     return Add(&InputPanel::OnSwipeUp, std::move(h));
   }
-  EventToken SubscribeOnSwipeDown(SwipeHandler h) {
+  Subscription SubscribeOnSwipeDown(SwipeHandler h) {
     return Add(&InputPanel::OnSwipeDown, std::move(h));
   }
-
-  void UnsubscribeOnTap(EventToken t) { Remove(&InputPanel::OnTap, t); }
-  void UnsubscribeOnInputStart(EventToken t) { Remove(&InputPanel::OnInputStart, t); }
-  void UnsubscribeOnInputEnd(EventToken t) { Remove(&InputPanel::OnInputEnd, t); }
-  void UnsubscribeOnInputMove(EventToken t) { Remove(&InputPanel::OnInputMove, t); }
-  void UnsubscribeOnInputMovePosition(EventToken t) { Remove(&InputPanel::OnInputMovePosition, t); }
-  void UnsubscribeOnSwipeLeft(EventToken t) { Remove(&InputPanel::OnSwipeLeft, t); }
-  void UnsubscribeOnSwipeRight(EventToken t) { Remove(&InputPanel::OnSwipeRight, t); }
-  void UnsubscribeOnSwipeUp(EventToken t) { Remove(&InputPanel::OnSwipeUp, t); }
-  void UnsubscribeOnSwipeDown(EventToken t) { Remove(&InputPanel::OnSwipeDown, t); }
 
   // Adds the manager's own start and end listeners through the panel.
   void OnEnabled() override;
   // A panel registered after the manager was enabled is picked up here.
   void OnFirstFrame() override;
-  // Removes them, only when the panel was found already.
+  // Removes them; a touch in progress is forgotten.
   void OnDisabled() override;
 
  private:
   template <class... Args>
-  EventToken Add(Event<Args...> InputPanel::*event, typename Event<Args...>::Handler handler) {
+  Subscription Add(Event<Args...> InputPanel::*event, typename Event<Args...>::Handler handler) {
     InputPanel* panel = GetInputPanel();
-    return panel ? (panel->*event).Subscribe(std::move(handler)) : 0;
-  }
-  template <class... Args>
-  void Remove(Event<Args...> InputPanel::*event, EventToken token) {
-    if (InputPanel* panel = inputPanel.Get()) (panel->*event).Unsubscribe(token);
+    return panel ? (panel->*event).SubscribeScoped(std::move(handler)) : Subscription();
   }
   void AddOwnListeners();
 
   Ref<InputPanel> inputPanel;
   bool hasInputStarted = false;
-  EventToken startToken = 0;
-  EventToken endToken = 0;
+  Subscription startSubscription;
+  Subscription endSubscription;
 };
 
 }  // namespace sj

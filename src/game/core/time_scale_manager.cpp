@@ -10,16 +10,10 @@ namespace sj {
 void TimeScaleManager::OnEnabled() {
   LevelManager* manager = LevelManager::Instance(GetScene());
   if (!manager) return;
-  levelManager = manager;
-  levelStartToken = manager->OnLevelStart.Subscribe([this] { TargetTimeScale = 1; });
+  levelStartSubscription = manager->OnLevelStart.SubscribeScoped([this] { TargetTimeScale = 1; });
 }
 
-void TimeScaleManager::OnDisabled() {
-  if (LevelManager* manager = levelManager.Get())
-    manager->OnLevelStart.Unsubscribe(levelStartToken);
-  levelManager.Reset();
-  levelStartToken = 0;
-}
+void TimeScaleManager::OnDisabled() { levelStartSubscription.Reset(); }
 
 void TimeScaleManager::OnFrame() {
   Time& time = GetTime();

@@ -5,11 +5,8 @@
 
 #include "game/core/singleton_component.h"
 #include "platform/core/event.h"
-#include "platform/core/ref.h"
 
 namespace sj {
-
-class LevelManager;
 
 class TimeScaleManager : public SingletonComponent<TimeScaleManager> {
  public:
@@ -28,8 +25,7 @@ class TimeScaleManager : public SingletonComponent<TimeScaleManager> {
   void OnAfterFrame() override;
 
  private:
-  Ref<LevelManager> levelManager;
-  EventToken levelStartToken = 0;
+  Subscription levelStartSubscription;
 };
 
 }  // namespace sj

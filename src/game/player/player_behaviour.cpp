@@ -86,18 +86,14 @@ void PlayerBehaviour::OnCreated() {
     }
   if (gloves) gloves->SetGlovesLayer(scene.Layers().NameToLayer(PlayerGloves));
 
-  if (health) {
-    diedToken = health->OnDied.Subscribe([this] { HandleDied(); });
-    diedSource = Ref<BoxerHealthBehaviour>(health);
-  }
+  if (health) diedSubscription = health->OnDied.SubscribeScoped([this] { HandleDied(); });
   if (MovementBehaviour* movement = movementBehaviour.Get(); movement && level) {
     if (level->UseCheckpoints) movement->SetDefaultSpeed(CHECKPOINTS_SPEED);
     if (level->UseDashing) movement->SetDefaultSpeed(DASHING_SPEED);
   }
-  if (IncrementalManager* economy = IncrementalManager::Instance(scene)) {
-    upgradeToken = economy->OnUpgradeStats.Subscribe([this] { HandleUpgradeStats(); });
-    upgradeSource = Ref<IncrementalManager>(economy);
-  }
+  if (IncrementalManager* economy = IncrementalManager::Instance(scene))
+    upgradeSubscription =
+        economy->OnUpgradeStats.SubscribeScoped([this] { HandleUpgradeStats(); });
 }
 
 void PlayerBehaviour::OnFirstFrame() {
@@ -125,19 +121,17 @@ void PlayerBehaviour::Initialize(LevelPartBehaviour* levelPart) {
   if (::sj::BoxerBehaviour* boxer = BoxerBehaviour.Get()) boxer->Initialize(levelPart);
   SetupTarget();
   if (levelPart) {
-    partStartToken = levelPart->OnPartStart.Subscribe([this] { HandlePartStart(); });
-    partCompleteToken = levelPart->OnPartComplete.Subscribe([this] { HandlePartEnd(); });
-    partSource = levelPartBehaviour;
+    partStartSubscription = levelPart->OnPartStart.SubscribeScoped([this] { HandlePartStart(); });
+    partCompleteSubscription =
+        levelPart->OnPartComplete.SubscribeScoped([this] { HandlePartEnd(); });
   }
   UnsubscribeFromGloves();
-  if (GloveLauncherBehaviour* left = Launcher(true)) {
-    leftReturnToken = left->OnGloveReturned.Subscribe([this] { HandleGloveReturned(true); });
-    leftReturnSource = Ref<GloveLauncherBehaviour>(left);
-  }
-  if (GloveLauncherBehaviour* right = Launcher(false)) {
-    rightReturnToken = right->OnGloveReturned.Subscribe([this] { HandleGloveReturned(false); });
-    rightReturnSource = Ref<GloveLauncherBehaviour>(right);
-  }
+  if (GloveLauncherBehaviour* left = Launcher(true))
+    leftReturnSubscription =
+        left->OnGloveReturned.SubscribeScoped([this] { HandleGloveReturned(true); });
+  if (GloveLauncherBehaviour* right = Launcher(false))
+    rightReturnSubscription =
+        right->OnGloveReturned.SubscribeScoped([this] { HandleGloveReturned(false); });
   // Gloves made after the first frame still get their vibration.
   if (firstFrameDone) AddGloveVibrations();
 }
@@ -154,40 +148,29 @@ void PlayerBehaviour::SubscribeJoystick() {
   if (!joystick) joystick = Ref<Joystick>(GetScene().FindFirstActive<Joystick>());
   Joystick* stick = joystick.Get();
   if (!stick) return;
-  inputStartToken = stick->OnInputStart.Subscribe([this](glm::vec2 p) { OnInputStart(p); });
-  inputEndToken = stick->OnInputEnd.Subscribe([this](glm::vec2 p) { OnInputEnd(p); });
-  joystickSource = joystick;
+  inputStartSubscription =
+      stick->OnInputStart.SubscribeScoped([this](glm::vec2 p) { OnInputStart(p); });
+  inputEndSubscription = stick->OnInputEnd.SubscribeScoped([this](glm::vec2 p) { OnInputEnd(p); });
 }
 
 void PlayerBehaviour::UnsubscribeJoystick() {
-  if (Joystick* stick = joystickSource.Get()) {
-    stick->OnInputStart.Unsubscribe(inputStartToken);
-    stick->OnInputEnd.Unsubscribe(inputEndToken);
-  }
-  joystickSource.Reset();
+  inputStartSubscription.Reset();
+  inputEndSubscription.Reset();
 }
 
 void PlayerBehaviour::UnsubscribeFromPart() {
-  if (LevelPartBehaviour* part = partSource.Get()) {
-    part->OnPartStart.Unsubscribe(partStartToken);
-    part->OnPartComplete.Unsubscribe(partCompleteToken);
-  }
-  partSource.Reset();
+  partStartSubscription.Reset();
+  partCompleteSubscription.Reset();
 }
 
 void PlayerBehaviour::UnsubscribeFromGloves() {
-  if (GloveLauncherBehaviour* left = leftReturnSource.Get())
-    left->OnGloveReturned.Unsubscribe(leftReturnToken);
-  if (GloveLauncherBehaviour* right = rightReturnSource.Get())
-    right->OnGloveReturned.Unsubscribe(rightReturnToken);
-  leftReturnSource.Reset();
-  rightReturnSource.Reset();
+  leftReturnSubscription.Reset();
+  rightReturnSubscription.Reset();
 }
 
 void PlayerBehaviour::OnDestroyed() {
-  if (BoxerHealthBehaviour* health = diedSource.Get()) health->OnDied.Unsubscribe(diedToken);
-  if (IncrementalManager* economy = upgradeSource.Get())
-    economy->OnUpgradeStats.Unsubscribe(upgradeToken);
+  diedSubscription.Reset();
+  upgradeSubscription.Reset();
   UnsubscribeFromPart();
   UnsubscribeFromGloves();
   UnsubscribeJoystick();
@@ -444,7 +427,7 @@ void PlayerBehaviour::MakeRightPunch(float offset) {
 Joystick* PlayerBehaviour::GetJoystick() const { return joystick.Get(); }
 
 void PlayerBehaviour::SetJoystick(Joystick* value) {
-  const bool listening = static_cast<bool>(joystickSource);
+  const bool listening = static_cast<bool>(inputStartSubscription);
   if (listening) UnsubscribeJoystick();
   joystick = Ref<Joystick>(value);
   if (listening) SubscribeJoystick();

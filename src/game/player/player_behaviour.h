@@ -23,7 +23,6 @@ class BoxerBehaviour;
 class BoxerHealthBehaviour;
 class GloveLauncherBehaviour;
 class GlovesController;
-class IncrementalManager;
 class Joystick;
 class LevelPartBehaviour;
 class MovementBehaviour;
@@ -159,20 +158,14 @@ class PlayerBehaviour : public Component {
   bool vibrationsAdded = false;
   bool firstFrameDone = false;
 
-  Ref<Joystick> joystickSource;
-  EventToken inputStartToken = 0;
-  EventToken inputEndToken = 0;
-  Ref<LevelPartBehaviour> partSource;
-  EventToken partStartToken = 0;
-  EventToken partCompleteToken = 0;
-  Ref<GloveLauncherBehaviour> leftReturnSource;
-  EventToken leftReturnToken = 0;
-  Ref<GloveLauncherBehaviour> rightReturnSource;
-  EventToken rightReturnToken = 0;
-  Ref<BoxerHealthBehaviour> diedSource;
-  EventToken diedToken = 0;
-  Ref<IncrementalManager> upgradeSource;
-  EventToken upgradeToken = 0;
+  Subscription inputStartSubscription;  // tests true while the joystick is listened to
+  Subscription inputEndSubscription;
+  Subscription partStartSubscription;
+  Subscription partCompleteSubscription;
+  Subscription leftReturnSubscription;
+  Subscription rightReturnSubscription;
+  Subscription diedSubscription;
+  Subscription upgradeSubscription;
 };
 
 }  // namespace sj

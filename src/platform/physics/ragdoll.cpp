@@ -240,16 +240,11 @@ void PuppetController::WatchForRest(float seconds) {
 void BalanceBehaviour::OnEnabled() {
   PuppetController* puppet = Puppet.Get();
   if (!puppet) return;
-  subscribedTo = puppet;
-  collisionToken = puppet->OnBodyPartCollision.Subscribe(
+  collisionSubscription = puppet->OnBodyPartCollision.SubscribeScoped(
       [this](const BodyPartCollision& collision) { HandleCollision(collision); });
 }
 
-void BalanceBehaviour::OnDisabled() {
-  if (PuppetController* puppet = subscribedTo.Get()) puppet->OnBodyPartCollision.Unsubscribe(collisionToken);
-  collisionToken = 0;
-  subscribedTo.Reset();
-}
+void BalanceBehaviour::OnDisabled() { collisionSubscription.Reset(); }
 
 void BalanceBehaviour::HandleCollision(const BodyPartCollision& collision) {
   if (!(CollisionLayers & LayerBit(collision.OtherObject().Layer()))) return;

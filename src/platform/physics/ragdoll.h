@@ -196,8 +196,7 @@ class BalanceBehaviour : public Component {
   BalanceState state = BalanceState::Standing;
   float downTime = 0.f;
   float blend = 0.f;
-  EventToken collisionToken = 0;
-  Ref<PuppetController> subscribedTo;
+  Subscription collisionSubscription;
 };
 
 // A prop worn by a body part: a glove in a hand, a hat on the head. On the prop's root object,

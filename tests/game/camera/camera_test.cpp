@@ -279,7 +279,7 @@ TEST(CameraDeathTest, HearsTheBoxersDeathAndLetsGoWhenDestroyed) {
   auto& health = boxer.AddComponent<DeathSource>();
   health.OnDied.Subscribe([] {});
   auto& camera = boxer.AddComponent<DeathCameraBehaviour>();
-  camera.SetBoxerBehaviour(nullptr, {&health.OnDied, Ref<Component>(&health)});
+  camera.SetBoxerBehaviour(nullptr, &health.OnDied);
   EXPECT_EQ(health.OnDied.HandlerCount(), 2u);
   EXPECT_EQ(camera.CurrentDeathCamera(), nullptr);
 
@@ -297,8 +297,8 @@ TEST(CameraDeathTest, MovesToANewBoxerAndOutlivesAGoneOne) {
   auto& second = scene.CreateObject("Second").AddComponent<DeathSource>();
   auto& camera = scene.CreateObject("Death Camera").AddComponent<DeathCameraBehaviour>();
   const Ref<DeathCameraBehaviour> watch(&camera);
-  camera.SetBoxerBehaviour(nullptr, {&first.OnDied, Ref<Component>(&first)});
-  camera.SetBoxerBehaviour(nullptr, {&second.OnDied, Ref<Component>(&second)});
+  camera.SetBoxerBehaviour(nullptr, &first.OnDied);
+  camera.SetBoxerBehaviour(nullptr, &second.OnDied);
   EXPECT_EQ(first.OnDied.HandlerCount(), 0u);
   EXPECT_EQ(second.OnDied.HandlerCount(), 1u);
 

@@ -169,8 +169,8 @@ TEST_F(InputPanelTest, ManagerTracksTheTouchAndPassesSubscriptions) {
   EXPECT_EQ(manager->GetInputPanel(), panel);
   int taps = 0;
   int swipes = 0;
-  const EventToken tap = manager->SubscribeOnTap([&](glm::vec2) { ++taps; });
-  const EventToken swipe = manager->SubscribeOnSwipeRight([&] { ++swipes; });
+  Subscription tap = manager->SubscribeOnTap([&](glm::vec2) { ++taps; });
+  Subscription swipe = manager->SubscribeOnSwipeRight([&] { ++swipes; });
 
   Send(PointerPhase::Down, {500, 500});
   EXPECT_TRUE(manager->HasInputStarted());
@@ -180,8 +180,8 @@ TEST_F(InputPanelTest, ManagerTracksTheTouchAndPassesSubscriptions) {
   EXPECT_EQ(taps, 1);
   EXPECT_EQ(swipes, 1);
 
-  manager->UnsubscribeOnTap(tap);
-  manager->UnsubscribeOnSwipeRight(swipe);
+  tap.Reset();
+  swipe = Subscription();
   Touch({500, 500}, {0.5f, 0.f});
   Touch({500, 500}, {0.f, 0.f});
   EXPECT_EQ(taps, 1);
@@ -200,7 +200,7 @@ TEST(InputManagerWithoutPanel, FindsNothingAndPicksThePanelUpLater) {
   UiSystem::Ensure(scene);
   InputManager& manager = scene.CreateObject("InputManager").AddComponent<InputManager>();
   EXPECT_EQ(manager.GetInputPanel(), nullptr);
-  EXPECT_EQ(manager.SubscribeOnTap([](glm::vec2) {}), 0u);
+  EXPECT_FALSE(manager.SubscribeOnTap([](glm::vec2) {}));
   EXPECT_FALSE(manager.HasInputPanel());
 
   UiCanvas& canvas = scene.CreateObject("Canvas").AddComponent<UiCanvas>();

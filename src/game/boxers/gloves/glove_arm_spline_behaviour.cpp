@@ -60,6 +60,12 @@ Routine GloveArmSplineBehaviour::ShowTubeWhenBuilt() {
   SetMeshParentScale(1.f);
 }
 
+void GloveArmSplineBehaviour::Deselect() { Object().SetActive(false); }
+
+void GloveArmSplineBehaviour::BeginThrow() { Object().SetActive(true); }
+
+void GloveArmSplineBehaviour::EndThrow() { Object().SetActive(false); }
+
 void GloveArmSplineBehaviour::UpdatePositions(const glm::vec3& splineStart,
                                               const glm::vec3& splineMiddle,
                                               const glm::vec3& splineEnd) {

@@ -1,13 +1,13 @@
 // GloveArmSplineBehaviour: the first stretching arm, a tube extruded along a three-point spline
-// from the shoulder through the glove's flight path to the glove. Its object is switched on at
-// every launch and off on arrival by the glove launcher, which moves its points every frame.
+// from the shoulder through the glove's flight path to the glove. As the glove launcher's
+// GloveArm its object is on only during a throw, and the launcher moves its points every frame.
 #pragma once
 
 #include <memory>
 
 #include <glm/vec3.hpp>
 
-#include "platform/core/component.h"
+#include "game/boxers/gloves/glove_arm.h"
 #include "platform/render/material.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
@@ -23,7 +23,8 @@ class SplineTubeMesh;
 //   the tube, slots 1 and 2 the start and end caps; its extrusion's ScaleX is the thickness.
 // - Each enabling hides the stale tube of the last throw (MeshParent at scale zero) and shows
 //   the new one 0.1 s (game time) later, once the generator has rebuilt it.
-class GloveArmSplineBehaviour : public Component {
+// - Chosen, it stays off until a throw begins; put away or at the end of a throw it goes off.
+class GloveArmSplineBehaviour : public GloveArm {
  public:
   // The three control points of the tube's spline.
   Ref<SceneObject> SplineStart;
@@ -32,11 +33,17 @@ class GloveArmSplineBehaviour : public Component {
   // Where the tube's mesh hangs; scaled to zero while the tube is stale.
   Ref<SceneObject> MeshParent;
 
+  void Select() override {}
+  void Deselect() override;
+  void BeginThrow() override;
+  void EndThrow() override;
   // Moves the three control points to world positions.
   void UpdatePositions(const glm::vec3& splineStart, const glm::vec3& splineMiddle,
-                       const glm::vec3& splineEnd);
+                       const glm::vec3& splineEnd) override;
+  // The generator refreshes on its own while the tube shows.
+  void ManualUpdate() override {}
   // The tube and both caps wear the boxer's material.
-  void UpdateArmMaterial(const std::shared_ptr<Material>& material);
+  void UpdateArmMaterial(const std::shared_ptr<Material>& material) override;
   // Multiplies the tube's thickness (every call multiplies again).
   void SetSplineScaleXMultiplier(float multiplier);
 

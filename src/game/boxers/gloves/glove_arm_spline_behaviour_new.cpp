@@ -66,6 +66,13 @@ void GloveArmSplineBehaviourNew::SetRendererEnabled(bool on) {
   if (MeshRenderer* renderer = meshRenderer.Get()) renderer->SetEnabled(on);
 }
 
+void GloveArmSplineBehaviourNew::Select() { Object().SetActive(true); }
+
+void GloveArmSplineBehaviourNew::Deselect() {
+  Object().SetActive(false);
+  IsMoving = false;
+}
+
 void GloveArmSplineBehaviourNew::UpdateArmMaterial(const std::shared_ptr<Material>& material) {
   if (MeshRenderer* renderer = meshRenderer.Get()) renderer->SetSharedMaterial(material);
 }

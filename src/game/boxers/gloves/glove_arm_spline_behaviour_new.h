@@ -1,7 +1,8 @@
 // GloveArmSplineBehaviourNew: the second stretching arm, a ready-made arm mesh bent along a
 // three-point spline by a MeshStretchUtility. At rest the spline runs through the arm's bones, so
-// the mesh is the boxer's arm; during a throw it blends to shoulder, flight path and glove. The
-// glove launcher writes the throw's points and IsMoving and calls ManualUpdate every frame.
+// the mesh is the boxer's arm; during a throw it blends to shoulder, flight path and glove. As
+// the glove launcher's GloveArm it is shown while chosen; the launcher writes the throw's points
+// and calls ManualUpdate every frame.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/core/component.h"
+#include "game/boxers/gloves/glove_arm.h"
 #include "platform/render/material.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
@@ -26,7 +27,9 @@ class MeshStretchUtility;
 // - Transition() runs 0 (on the bones) .. 1 (along the throw) and moves toward IsMoving by at
 //   most TransitionSpeed() per second of game time.
 // - A missing bone leaves its control point where it is; a missing stretcher only skips the bend.
-class GloveArmSplineBehaviourNew : public Component {
+// - Chosen, its object is on; put away, it is off and no longer moving. BeginThrow and EndThrow
+//   set and clear IsMoving.
+class GloveArmSplineBehaviourNew : public GloveArm {
  public:
   // The arm's bones the spline rests on; set by the launcher.
   Ref<sj::ArmTracker> ArmTracker;
@@ -34,17 +37,21 @@ class GloveArmSplineBehaviourNew : public Component {
   Ref<SceneObject> SplineStart;
   Ref<SceneObject> SplineMiddle;
   Ref<SceneObject> SplineEnd;
-  // Set by the launcher at launch, cleared on arrival or death.
+  // Set at launch, cleared on arrival, death or when the arm is put away.
   bool IsMoving = false;
 
+  void Select() override;
+  void Deselect() override;
+  void BeginThrow() override { IsMoving = true; }
+  void EndThrow() override { IsMoving = false; }
   // Blends and bends the arm; once per frame.
-  void ManualUpdate();
+  void ManualUpdate() override;
   // The arm mesh wears the boxer's material.
-  void UpdateArmMaterial(const std::shared_ptr<Material>& material);
+  void UpdateArmMaterial(const std::shared_ptr<Material>& material) override;
   // The throw's shape in world space (shoulder, a point of the flight path, glove); the
   // launcher writes it every frame of a throw.
   void UpdatePositions(const glm::vec3& splineStart, const glm::vec3& splineMiddle,
-                       const glm::vec3& splineEnd);
+                       const glm::vec3& splineEnd) override;
   // Stored only: the bent mesh keeps its own thickness.
   void SetSplineScaleXMultiplier(float multiplier) { scaleXMultiplier = multiplier; }
   float ScaleXMultiplier() const { return scaleXMultiplier; }

@@ -13,6 +13,7 @@
 #include "game/arena/destructible_glass.h"
 #include "game/experiments/polish_ab_test.h"
 #include "game/boxers/gloves/arm_tracker.h"
+#include "game/boxers/gloves/glove_arm.h"
 #include "game/boxers/gloves/glove_arm_spline_behaviour.h"
 #include "game/boxers/gloves/glove_arm_spline_behaviour_new.h"
 #include "game/boxers/gloves/glove_properties.h"
@@ -84,44 +85,48 @@ Transform* GloveLauncherBehaviour::LevelParent() const {
 void GloveLauncherBehaviour::OnFirstFrame() {
   // The path and the first arm must not move with the glove they describe.
   if (sj::Spline* spline = Spline.Get()) spline->GetTransform().SetParent(LevelParent(), true);
-  if (GloveArmSplineBehaviour* arm = armGenerator.Get())
-    arm->GetTransform().SetParent(LevelParent(), true);
-  ShowNewArm(PolishABTest::IsEnabled(GetScene()));
+  if (GloveArmSplineBehaviour* first = armGenerator.Get())
+    first->GetTransform().SetParent(LevelParent(), true);
 }
 
-void GloveLauncherBehaviour::ShowNewArm(bool show) {
-  if (GloveArmSplineBehaviourNew* arm = armGeneratorNew.Get()) arm->Object().SetActive(show);
-  if (!show) return;
-  if (GloveArmSplineBehaviour* arm = armGenerator.Get()) arm->Object().SetActive(false);
+void GloveLauncherBehaviour::ChooseArm() {
+  const Ref<GloveArm> first = armGenerator;
+  const Ref<GloveArm> second = armGeneratorNew;
+  const bool polished = PolishABTest::IsEnabled(GetScene());
+  arm = polished ? second : first;
+  if (GloveArm* other = (polished ? first : second).Get()) other->Deselect();
+  if (GloveArm* chosen = arm.Get()) chosen->Select();
+}
+
+void GloveLauncherBehaviour::EndArmThrow() {
+  if (GloveArm* chosen = arm.Get()) chosen->EndThrow();
 }
 
 void GloveLauncherBehaviour::OnEnabled() {
   if (SplineForceMovementBehaviour* mover = splineForceMovementBehaviour) {
-    endToken = mover->OnEndReached.Subscribe([this] { ReturnGlove(); });
-    beginningToken = mover->OnBeginningReached.Subscribe([this] { OnArrived(); });
+    endSubscription = mover->OnEndReached.SubscribeScoped([this] { ReturnGlove(); });
+    beginningSubscription = mover->OnBeginningReached.SubscribeScoped([this] { OnArrived(); });
   }
   Scene& scene = GetScene();
-  applyToken = PolishABTest::OnApplyABTest(scene).Subscribe([this] { ShowNewArm(true); });
-  disableToken = PolishABTest::OnDisableABTest(scene).Subscribe([this] { ShowNewArm(false); });
+  applySubscription = PolishABTest::OnApplyABTest(scene).SubscribeScoped([this] { ChooseArm(); });
+  disableSubscription =
+      PolishABTest::OnDisableABTest(scene).SubscribeScoped([this] { ChooseArm(); });
+  // The switch may have moved while the glove was off.
+  ChooseArm();
 }
 
 void GloveLauncherBehaviour::OnDisabled() {
-  if (SplineForceMovementBehaviour* mover = splineForceMovementBehaviour) {
-    mover->OnEndReached.Unsubscribe(endToken);
-    mover->OnBeginningReached.Unsubscribe(beginningToken);
-  }
-  Scene& scene = GetScene();
-  PolishABTest::OnApplyABTest(scene).Unsubscribe(applyToken);
-  PolishABTest::OnDisableABTest(scene).Unsubscribe(disableToken);
+  endSubscription.Reset();
+  beginningSubscription.Reset();
+  applySubscription.Reset();
+  disableSubscription.Reset();
 }
 
 void GloveLauncherBehaviour::SetupBoxer(BoxerBehaviour* value) {
   boxer = Ref<BoxerBehaviour>(value);
   if (!value) return;
-  if (BoxerHealthBehaviour* health = value->BoxerHealthBehaviour.Get()) {
-    diedToken = health->OnDied.Subscribe([this] { OnBoxerDied(); });
-    diedSource = Ref<Component>(health);
-  }
+  if (BoxerHealthBehaviour* health = value->BoxerHealthBehaviour.Get())
+    diedSubscription = health->OnDied.SubscribeScoped([this] { OnBoxerDied(); });
   // The arm wears the boxer's skin: the first renderer of the arm it grows from, else of the
   // boxer's body.
   std::shared_ptr<Material> skin = SkinMaterialUnder(SplineStartTarget.Get());
@@ -130,11 +135,12 @@ void GloveLauncherBehaviour::SetupBoxer(BoxerBehaviour* value) {
     skin = SkinMaterialUnder(ragdoll ? &ragdoll->Object() : &value->BoxerRoot());
   }
   if (skin) {
-    if (GloveArmSplineBehaviour* arm = armGenerator.Get()) arm->UpdateArmMaterial(skin);
-    if (GloveArmSplineBehaviourNew* arm = armGeneratorNew.Get()) arm->UpdateArmMaterial(skin);
+    if (GloveArmSplineBehaviour* first = armGenerator.Get()) first->UpdateArmMaterial(skin);
+    if (GloveArmSplineBehaviourNew* second = armGeneratorNew.Get())
+      second->UpdateArmMaterial(skin);
   }
-  if (PolishABTest::IsEnabled(GetScene())) ShowNewArm(true);
-  if (GloveArmSplineBehaviourNew* arm = armGeneratorNew.Get()) arm->ArmTracker = ArmTracker;
+  if (GloveArmSplineBehaviourNew* second = armGeneratorNew.Get()) second->ArmTracker = ArmTracker;
+  ChooseArm();
 }
 
 void GloveLauncherBehaviour::Shoot(const glm::vec3& targetPosition, float splineOffset) {
@@ -159,11 +165,7 @@ void GloveLauncherBehaviour::Shoot(const glm::vec3& targetPosition, float spline
 
   OnGloveShot.Raise();
   SetCollidersActive(true);
-  if (PolishABTest::IsEnabled(scene)) {
-    if (GloveArmSplineBehaviourNew* arm = armGeneratorNew.Get()) arm->IsMoving = true;
-  } else if (GloveArmSplineBehaviour* arm = armGenerator.Get()) {
-    arm->Object().SetActive(true);
-  }
+  if (GloveArm* chosen = arm.Get()) chosen->BeginThrow();
   UpdateArm();
   amountOfSimpleEnemiesThatCanBeHitInOneLaunch = maxEnemiesToHit;
 }
@@ -194,13 +196,7 @@ void GloveLauncherBehaviour::UpdateArm() {
   const glm::vec3 shoulder = shoulderObject ? shoulderObject->GetTransform().Position() : glove;
   const glm::vec3 mid = (shoulder + glove) * 0.5f;
   const glm::vec3 onPath = spline->PositionWorld(spline->NearestParameterWorld(mid));
-  if (PolishABTest::IsEnabled(GetScene())) {
-    if (GloveArmSplineBehaviourNew* arm = armGeneratorNew.Get())
-      arm->UpdatePositions(shoulder, onPath, glove);
-    return;
-  }
-  if (GloveArmSplineBehaviour* arm = armGenerator.Get())
-    arm->UpdatePositions(shoulder, onPath, glove);
+  if (GloveArm* chosen = arm.Get()) chosen->UpdatePositions(shoulder, onPath, glove);
 }
 
 void GloveLauncherBehaviour::OnPhysicsStep() {
@@ -214,8 +210,7 @@ void GloveLauncherBehaviour::OnAfterFrame() {
     ShapePath();
     UpdateArm();
   }
-  if (PolishABTest::IsEnabled(GetScene()))
-    if (GloveArmSplineBehaviourNew* arm = armGeneratorNew.Get()) arm->ManualUpdate();
+  if (GloveArm* chosen = arm.Get()) chosen->ManualUpdate();
   if (!isMoving || !splineForceMovementBehaviour) return;
   const float velocity = splineForceMovementBehaviour->GetVelocity();
   SetCollidersActive(velocity > 0.f);
@@ -265,11 +260,6 @@ void GloveLauncherBehaviour::OnContact(const ContactEvent& contact) {
     ReturnGloveDelayed(kEnvironmentReturnDelay);
 }
 
-void GloveLauncherBehaviour::StopArms() {
-  if (GloveArmSplineBehaviour* arm = armGenerator.Get()) arm->Object().SetActive(false);
-  if (GloveArmSplineBehaviourNew* arm = armGeneratorNew.Get()) arm->IsMoving = false;
-}
-
 bool GloveLauncherBehaviour::FlyLastStretchHome() {
   // The mover reports the start as soon as the point it steers at, 5 units back along the
   // path, is the start; the glove may still be up to 5 units out. It flies the rest straight
@@ -291,7 +281,7 @@ void GloveLauncherBehaviour::OnArrived() {
   // The mover reports the start of the path at every step until it is stopped; one arrival
   // per throw, and a stopped mover never steers the glove once it is back in the hand.
   if (!isMoving || FlyLastStretchHome()) return;
-  StopArms();
+  EndArmThrow();
   isMoving = false;
   isPerfectShot = false;
   if (glovePropertiesBehaviour) glovePropertiesBehaviour->NextShotIsPerfect = false;
@@ -300,7 +290,7 @@ void GloveLauncherBehaviour::OnArrived() {
 }
 
 void GloveLauncherBehaviour::OnBoxerDied() {
-  StopArms();
+  EndArmThrow();
   isMoving = false;
   OnGloveReturned.Raise();
   if (splineForceMovementBehaviour) splineForceMovementBehaviour->StopMoving();
@@ -331,8 +321,7 @@ glm::vec3 GloveLauncherBehaviour::GetTravelDirection() const {
 }
 
 void GloveLauncherBehaviour::OnDestroyed() {
-  if (auto* health = dynamic_cast<BoxerHealthBehaviour*>(diedSource.Get()))
-    health->OnDied.Unsubscribe(diedToken);
+  diedSubscription.Reset();
   // The path and the first arm left the glove on its first frame; they go with it.
   Scene& scene = GetScene();
   auto destroyDetached = [&](SceneObject* object) {

@@ -12,6 +12,9 @@
 // - OnGloveStartReturning is raised once per throw, OnGloveReturned once on arrival (and on the
 //   boxer's death). A homing glove arrives at the shoulder: the last stretch of the path, where
 //   the mover already reports the start, it flies straight home.
+// - One stretching arm follows the throw, chosen by the polish switch (the second arm when on)
+//   when the boxer is set up, when the glove is turned on and whenever the switch's events are
+//   raised; the launcher reads the switch nowhere else.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -29,6 +32,7 @@ namespace sj {
 
 class ArmTracker;
 class BoxerBehaviour;
+class GloveArm;
 class GloveArmSplineBehaviour;
 class GloveArmSplineBehaviourNew;
 class GlovePropertiesBehaviour;
@@ -82,6 +86,8 @@ class GloveLauncherBehaviour : public Component {
   void DestroyGlove();
 
   GlovePropertiesBehaviour* GetGlovePropertiesBehaviour() const;
+  // The stretching arm this glove drives now; null when the chosen one is missing.
+  GloveArm* Arm() const { return arm.Get(); }
   // The path's direction at its target end: the knock-back direction of a blow.
   glm::vec3 GetTravelDirection() const;
 
@@ -113,8 +119,8 @@ class GloveLauncherBehaviour : public Component {
   bool FlyLastStretchHome();
   bool StrikesOwnBoxer(const ContactEvent& contact) const;
   void OnBoxerDied();
-  void ShowNewArm(bool show);
-  void StopArms();
+  void ChooseArm();
+  void EndArmThrow();
   Routine ReturnAfter(float delay);
   Transform* LevelParent() const;
 
@@ -133,13 +139,13 @@ class GloveLauncherBehaviour : public Component {
   LayerMask turnBackLayers = 0;
   int environmentLayer = -1;
   RoutineHandle returnRoutine;
+  Ref<GloveArm> arm;  // one of armGenerator and armGeneratorNew
 
-  EventToken endToken = 0;
-  EventToken beginningToken = 0;
-  EventToken applyToken = 0;
-  EventToken disableToken = 0;
-  EventToken diedToken = 0;
-  Ref<Component> diedSource;  // the health whose OnDied diedToken belongs to
+  Subscription endSubscription;
+  Subscription beginningSubscription;
+  Subscription applySubscription;
+  Subscription disableSubscription;
+  Subscription diedSubscription;  // the boxer's health's, kept while the glove is off
 };
 
 }  // namespace sj

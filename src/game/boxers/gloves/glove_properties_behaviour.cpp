@@ -82,18 +82,16 @@ void GlovePropertiesBehaviour::OnFirstFrame() {
 void GlovePropertiesBehaviour::OnEnabled() {
   GloveLauncherBehaviour* launcher = gloveLauncherBehaviour;
   if (!launcher) return;
-  shotToken = launcher->OnGloveShot.Subscribe([this] { HandleShot(); });
-  returnedToken = launcher->OnGloveReturned.Subscribe([this] { HandleReturned(); });
-  startReturningToken =
-      launcher->OnGloveStartReturning.Subscribe([this] { HandleStartReturning(); });
+  shotSubscription = launcher->OnGloveShot.SubscribeScoped([this] { HandleShot(); });
+  returnedSubscription = launcher->OnGloveReturned.SubscribeScoped([this] { HandleReturned(); });
+  startReturningSubscription =
+      launcher->OnGloveStartReturning.SubscribeScoped([this] { HandleStartReturning(); });
 }
 
 void GlovePropertiesBehaviour::OnDisabled() {
-  GloveLauncherBehaviour* launcher = gloveLauncherBehaviour;
-  if (!launcher) return;
-  launcher->OnGloveShot.Unsubscribe(shotToken);
-  launcher->OnGloveReturned.Unsubscribe(returnedToken);
-  launcher->OnGloveStartReturning.Unsubscribe(startReturningToken);
+  shotSubscription.Reset();
+  returnedSubscription.Reset();
+  startReturningSubscription.Reset();
 }
 
 void GlovePropertiesBehaviour::HandleShot() {

@@ -70,9 +70,9 @@ class GlovePropertiesBehaviour : public Component, public IPunchSource {
   float baseDamage = 1.f;
   int freezeFramesCounter = 0;
 
-  EventToken shotToken = 0;
-  EventToken returnedToken = 0;
-  EventToken startReturningToken = 0;
+  Subscription shotSubscription;
+  Subscription returnedSubscription;
+  Subscription startReturningSubscription;
 };
 
 }  // namespace sj

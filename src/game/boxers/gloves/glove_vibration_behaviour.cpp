@@ -21,14 +21,14 @@ void GloveVibrationBehaviour::OnCreated() {
 
 void GloveVibrationBehaviour::OnEnabled() {
   if (!gloveLauncher) return;
-  shotToken = gloveLauncher->OnGloveShot.Subscribe([this] { HandleShot(); });
-  returnedToken = gloveLauncher->OnGloveReturned.Subscribe([this] { HandleReturned(); });
+  shotSubscription = gloveLauncher->OnGloveShot.SubscribeScoped([this] { HandleShot(); });
+  returnedSubscription =
+      gloveLauncher->OnGloveReturned.SubscribeScoped([this] { HandleReturned(); });
 }
 
 void GloveVibrationBehaviour::OnDisabled() {
-  if (!gloveLauncher) return;
-  gloveLauncher->OnGloveShot.Unsubscribe(shotToken);
-  gloveLauncher->OnGloveReturned.Unsubscribe(returnedToken);
+  shotSubscription.Reset();
+  returnedSubscription.Reset();
 }
 
 bool GloveVibrationBehaviour::UseNewHaptic() const {

@@ -28,8 +28,8 @@ class GloveVibrationBehaviour : public Component {
   GloveLauncherBehaviour* gloveLauncher = nullptr;  // on this object
   bool isMoving = false;
   double previousVibrationTime = 0.0;
-  EventToken shotToken = 0;
-  EventToken returnedToken = 0;
+  Subscription shotSubscription;
+  Subscription returnedSubscription;
 };
 
 }  // namespace sj

@@ -43,35 +43,25 @@ void GlovesController::OnEnabled() {
   // A ragdoll set after creation is looked at again.
   if (!animationEventsBehaviour) FindAnimationEvents();
   if (RagdollAnimationEventsBehaviour* relay = animationEventsBehaviour.Get()) {
-    leftPunchToken = relay->OnLeftPunch.Subscribe([this] { HandlePunch(true); });
-    rightPunchToken = relay->OnRightPunch.Subscribe([this] { HandlePunch(false); });
-    relaySource = animationEventsBehaviour;
+    leftPunchSubscription = relay->OnLeftPunch.SubscribeScoped([this] { HandlePunch(true); });
+    rightPunchSubscription = relay->OnRightPunch.SubscribeScoped([this] { HandlePunch(false); });
   }
   RagdollBehaviour* ragdoll = Ragdoll.Get();
-  if (BalanceBehaviour* balance = ragdoll ? ragdoll->BalanceBehaviour.Get() : nullptr) {
-    getUpToken = balance->OnGetUpFromBack.Subscribe([this] { PutOnGloves(); });
-    getUpSource = Ref<Component>(balance);
-  }
+  if (BalanceBehaviour* balance = ragdoll ? ragdoll->BalanceBehaviour.Get() : nullptr)
+    getUpSubscription = balance->OnGetUpFromBack.SubscribeScoped([this] { PutOnGloves(); });
 }
 
 void GlovesController::OnDisabled() {
-  if (RagdollAnimationEventsBehaviour* relay = relaySource.Get()) {
-    relay->OnLeftPunch.Unsubscribe(leftPunchToken);
-    relay->OnRightPunch.Unsubscribe(rightPunchToken);
-  }
-  relaySource.Reset();
-  if (auto* balance = dynamic_cast<BalanceBehaviour*>(getUpSource.Get()))
-    balance->OnGetUpFromBack.Unsubscribe(getUpToken);
-  getUpSource.Reset();
+  leftPunchSubscription.Reset();
+  rightPunchSubscription.Reset();
+  getUpSubscription.Reset();
 }
 
 void GlovesController::SetBoxerBehaviour(BoxerBehaviour* boxer) {
   boxerBehaviour = Ref<BoxerBehaviour>(boxer);
   if (!boxer) return;
-  if (BoxerHealthBehaviour* health = boxer->BoxerHealthBehaviour.Get()) {
-    diedToken = health->OnDied.Subscribe([this] { HandleDied(); });
-    diedSource = Ref<Component>(health);
-  }
+  if (BoxerHealthBehaviour* health = boxer->BoxerHealthBehaviour.Get())
+    diedSubscription = health->OnDied.SubscribeScoped([this] { HandleDied(); });
 }
 
 void GlovesController::PrepareGloves() {
@@ -120,24 +110,18 @@ void GlovesController::EquipGloves() {
   if (GloveLauncherBehaviour* old = RightGloveLauncher.Get()) GetScene().Destroy(old->Object());
   LeftGloveLauncher = Ref<GloveLauncherBehaviour>(MakeGlove(LeftGlove, true));
   RightGloveLauncher = Ref<GloveLauncherBehaviour>(MakeGlove(RightGlove, false));
-  if (GloveLauncherBehaviour* launcher = LeftGloveLauncher.Get()) {
-    leftReturnToken = launcher->OnGloveReturned.Subscribe([this] { TakeOnLeftGlove(); });
-    leftReturnSource = LeftGloveLauncher;
-  }
-  if (GloveLauncherBehaviour* launcher = RightGloveLauncher.Get()) {
-    rightReturnToken = launcher->OnGloveReturned.Subscribe([this] { TakeOnRightGlove(); });
-    rightReturnSource = RightGloveLauncher;
-  }
+  if (GloveLauncherBehaviour* launcher = LeftGloveLauncher.Get())
+    leftReturnSubscription =
+        launcher->OnGloveReturned.SubscribeScoped([this] { TakeOnLeftGlove(); });
+  if (GloveLauncherBehaviour* launcher = RightGloveLauncher.Get())
+    rightReturnSubscription =
+        launcher->OnGloveReturned.SubscribeScoped([this] { TakeOnRightGlove(); });
   UpdateGlovesLayer();
 }
 
 void GlovesController::UnsubscribeLaunchers() {
-  if (GloveLauncherBehaviour* launcher = leftReturnSource.Get())
-    launcher->OnGloveReturned.Unsubscribe(leftReturnToken);
-  if (GloveLauncherBehaviour* launcher = rightReturnSource.Get())
-    launcher->OnGloveReturned.Unsubscribe(rightReturnToken);
-  leftReturnSource.Reset();
-  rightReturnSource.Reset();
+  leftReturnSubscription.Reset();
+  rightReturnSubscription.Reset();
 }
 
 void GlovesController::SetGlovesLayer(int layer) {
@@ -270,8 +254,7 @@ void GlovesController::DestroyGloves() {
 
 void GlovesController::OnDestroyed() {
   UnsubscribeLaunchers();
-  if (auto* health = dynamic_cast<BoxerHealthBehaviour*>(diedSource.Get()))
-    health->OnDied.Unsubscribe(diedToken);
+  diedSubscription.Reset();
 }
 
 }  // namespace sj

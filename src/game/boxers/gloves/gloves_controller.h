@@ -105,17 +105,12 @@ class GlovesController : public Component {
   int glovesLayer = -1;
   Ref<BoxerBehaviour> boxerBehaviour;
 
-  Ref<RagdollAnimationEventsBehaviour> relaySource;
-  EventToken leftPunchToken = 0;
-  EventToken rightPunchToken = 0;
-  Ref<Component> getUpSource;  // the balance behaviour
-  EventToken getUpToken = 0;
-  Ref<Component> diedSource;  // the boxer's health
-  EventToken diedToken = 0;
-  Ref<GloveLauncherBehaviour> leftReturnSource;
-  EventToken leftReturnToken = 0;
-  Ref<GloveLauncherBehaviour> rightReturnSource;
-  EventToken rightReturnToken = 0;
+  Subscription leftPunchSubscription;
+  Subscription rightPunchSubscription;
+  Subscription getUpSubscription;  // the balance behaviour's
+  Subscription diedSubscription;   // the boxer's health's
+  Subscription leftReturnSubscription;
+  Subscription rightReturnSubscription;
 };
 
 }  // namespace sj

@@ -10,6 +10,7 @@
 #include "game/core/level_controller.h"
 #include "game/experiments/polish_ab_test.h"
 #include "game/feedback/haptic_manager.h"
+#include "game/boxers/gloves/glove_arm.h"
 #include "game/boxers/gloves/glove_vibration_behaviour.h"
 #include "gloves_test_support.h"
 #include "platform/devices/haptics.h"
@@ -476,6 +477,83 @@ TEST_F(GloveFlightTest, FirstArmShowsOnlyDuringAThrowUnlessThePolishSwitchIsOn) 
 
   PolishABTest::SetEnabled(scene, false);
   EXPECT_FALSE(second.ActiveSelf());
+}
+
+// The switch flips in the middle of throws: the launcher puts the arm it was driving away at
+// once (hidden, out of the throw) and drives the other one from then on.
+TEST_F(GloveFlightTest, FlippingThePolishSwitchMidThrowSwapsTheArmTheLauncherDrives) {
+  Transform& mark = MakeMark({0.f, 1.5f, 30.f});
+  GloveLauncherBehaviour& glove = player.Left();
+  GloveArmSplineBehaviour& first = *glove.armGenerator;
+  GloveArmSplineBehaviourNew& second = *glove.armGeneratorNew;
+  const auto tip = [](const auto& arm) { return arm.SplineEnd->GetTransform().Position(); };
+  const auto followsGlove = [&](const auto& arm) {
+    return glm::distance(tip(arm), glove.GetTransform().Position()) < 1e-3f;
+  };
+  EXPECT_EQ(glove.Arm(), &first);
+
+  Throw(true, &mark);
+  Frames(3);
+  ASSERT_TRUE(glove.IsMoving());
+  EXPECT_TRUE(first.Object().ActiveSelf());
+  EXPECT_TRUE(followsGlove(first));
+
+  PolishABTest::SetEnabled(scene, true);
+  EXPECT_EQ(glove.Arm(), &second);
+  EXPECT_FALSE(first.Object().ActiveSelf());
+  EXPECT_TRUE(second.Object().ActiveSelf());
+  EXPECT_FALSE(second.IsMoving) << "the chosen arm joins the next throw";
+  const glm::vec3 dropped = tip(first);
+  Frames(3);
+  ASSERT_TRUE(glove.IsMoving());
+  EXPECT_EQ(tip(first), dropped) << "the first arm is no longer driven";
+  SecondsUntilHome(true);
+
+  Throw(true, &mark);
+  Frames(5);
+  ASSERT_TRUE(glove.IsMoving());
+  EXPECT_TRUE(second.IsMoving);
+  EXPECT_FALSE(first.Object().ActiveSelf());
+  EXPECT_GT(second.Transition(), 0.f) << "its ManualUpdate runs every frame";
+
+  PolishABTest::SetEnabled(scene, false);
+  EXPECT_EQ(glove.Arm(), &first);
+  EXPECT_FALSE(second.Object().ActiveSelf());
+  EXPECT_FALSE(second.IsMoving);
+  const float transition = second.Transition();
+  Frames(3);
+  ASSERT_TRUE(glove.IsMoving());
+  EXPECT_EQ(second.Transition(), transition) << "the arm put away gets no more updates";
+  EXPECT_TRUE(followsGlove(first)) << "driven again, though shown only from the next throw";
+  EXPECT_FALSE(first.Object().ActiveSelf());
+  SecondsUntilHome(true);
+  Throw(true, &mark);
+  EXPECT_TRUE(first.Object().ActiveSelf());
+}
+
+TEST_F(GloveFlightTest, AGloveTurnedOffCatchesUpWithTheSwitchWhenTurnedOn) {
+  GloveLauncherBehaviour& glove = player.Left();
+  player.Gloves->TurnOnGloves(false);
+  PolishABTest::SetEnabled(scene, true);
+  EXPECT_EQ(glove.Arm(), glove.armGenerator.Get()) << "off, it does not hear the switch";
+  player.Gloves->TurnOnGloves(true);
+  EXPECT_EQ(glove.Arm(), glove.armGeneratorNew.Get());
+  EXPECT_TRUE(glove.armGeneratorNew->Object().ActiveSelf());
+}
+
+TEST(GloveArmChoiceTest, AGloveMadeWithTheSwitchOnDrivesTheSecondArm) {
+  GloveArena arena;
+  PolishABTest::SetEnabled(arena.scene, true);
+  GloveBoxer boxer = arena.MakeBoxer();
+  arena.Frame();
+  GloveLauncherBehaviour& glove = boxer.Left();
+  EXPECT_EQ(glove.Arm(), glove.armGeneratorNew.Get());
+  EXPECT_TRUE(glove.armGeneratorNew->Object().ActiveSelf());
+  EXPECT_FALSE(glove.armGenerator->Object().ActiveSelf());
+  ASSERT_TRUE(boxer.Gloves->ShootLeftGlove(&arena.MakeMark({0.f, 1.5f, 30.f}), 0.f));
+  ASSERT_TRUE(arena.FramesUntil([&] { return glove.IsMoving(); }, 0.5f));
+  EXPECT_TRUE(glove.armGeneratorNew->IsMoving);
+  EXPECT_FALSE(glove.armGenerator->Object().ActiveSelf());
 }
 
 TEST(ArmTrackerTest, GloveHandsItsArmTrackerToTheSecondArm) {
