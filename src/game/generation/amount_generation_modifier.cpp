@@ -8,18 +8,14 @@ namespace sj {
 void AmountGenerationModifier::OnEnabled() {
   LevelManager* manager = LevelManager::Instance(GetScene());
   if (!manager) return;
-  levelManager = manager;
-  levelInitToken = manager->OnLevelInit.Subscribe([this] { HandleLevelInit(); });
-  levelCompleteToken = manager->OnLevelComplete.Subscribe([this] { HandleLevelComplete(); });
+  levelInitSubscription = manager->OnLevelInit.SubscribeScoped([this] { HandleLevelInit(); });
+  levelCompleteSubscription =
+      manager->OnLevelComplete.SubscribeScoped([this] { HandleLevelComplete(); });
 }
 
 void AmountGenerationModifier::OnDisabled() {
-  if (LevelManager* manager = levelManager.Get()) {
-    manager->OnLevelInit.Unsubscribe(levelInitToken);
-    manager->OnLevelComplete.Unsubscribe(levelCompleteToken);
-  }
-  levelManager.Reset();
-  levelInitToken = levelCompleteToken = 0;
+  levelInitSubscription.Reset();
+  levelCompleteSubscription.Reset();
 }
 
 void AmountGenerationModifier::Generate() {

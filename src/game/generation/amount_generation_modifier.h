@@ -29,9 +29,8 @@ class AmountGenerationModifier : public GenerationManagerModifier {
   void HandleLevelComplete();
 
   bool shouldGenerateOnStart = true;
-  Ref<LevelManager> levelManager;
-  EventToken levelInitToken = 0;
-  EventToken levelCompleteToken = 0;
+  Subscription levelInitSubscription;
+  Subscription levelCompleteSubscription;
 };
 
 }  // namespace sj

@@ -15,9 +15,7 @@ void DefaultProvider::Initialize() {
   SceneObjectProvider::Initialize();
 }
 
-DefaultProvider::Selector::~Selector() {
-  if (LevelManager* manager = levelManager.Get()) manager->OnLevelChange.Unsubscribe(levelChangeToken);
-}
+DefaultProvider::Selector::~Selector() = default;
 
 DefaultProvider* DefaultProvider::Selector::Owner() const {
   return dynamic_cast<DefaultProvider*>(provider);
@@ -26,11 +24,11 @@ DefaultProvider* DefaultProvider::Selector::Owner() const {
 void DefaultProvider::Selector::Initialize(SceneObjectProvider& value) {
   SceneObjectSelector::Initialize(value);
   Init();
-  if (levelChangeToken != 0) return;
+  if (levelChangeSubscription) return;
   // Unsubscribed when the selector goes (a provider makes a new one at every Initialize).
   levelManager = LevelManager::Instance(value.GetScene());
   if (LevelManager* manager = levelManager.Get())
-    levelChangeToken = manager->OnLevelChange.Subscribe([this] { Init(); });
+    levelChangeSubscription = manager->OnLevelChange.SubscribeScoped([this] { Init(); });
 }
 
 int DefaultProvider::Selector::Seed() const {

@@ -50,7 +50,7 @@ class DefaultProvider : public SceneObjectProvider {
     Random::State randomState{};
     std::int32_t pieceNumber = 1;
     Ref<LevelManager> levelManager;
-    EventToken levelChangeToken = 0;
+    Subscription levelChangeSubscription;  // goes with the selector
     std::vector<PieceWithDistance> candidates;
   };
 

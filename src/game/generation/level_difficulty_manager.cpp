@@ -33,18 +33,14 @@ void LevelDifficultyManager::OnCreated() {
         Concat(kLogPrefix, "no LevelManager in the scene; the win rate stays at ", WinRate()));
     return;
   }
-  levelSubscription.manager = manager;
-  levelSubscription.winToken = manager->OnLevelWin.Subscribe([this] { OnLevelWin(); });
-  levelSubscription.loseToken = manager->OnLevelLose.Subscribe([this] { OnLevelLose(); });
+  winSubscription = manager->OnLevelWin.SubscribeScoped([this] { OnLevelWin(); });
+  loseSubscription = manager->OnLevelLose.SubscribeScoped([this] { OnLevelLose(); });
 }
 
 void LevelDifficultyManager::OnDestroyed() {
   SingletonComponent::OnDestroyed();
-  if (LevelManager* manager = levelSubscription.manager.Get()) {
-    manager->OnLevelWin.Unsubscribe(levelSubscription.winToken);
-    manager->OnLevelLose.Unsubscribe(levelSubscription.loseToken);
-  }
-  levelSubscription = {};
+  winSubscription.Reset();
+  loseSubscription.Reset();
 }
 
 float LevelDifficultyManager::WinRate() const { return AsShare(winRateTrail().Value()); }

@@ -71,17 +71,10 @@ class LevelDifficultyManager : public SingletonComponent<LevelDifficultyManager>
   void OnLevelWin();
   void OnLevelLose();
 
-  // The level manager it listens to, kept together with the subscriptions so they cannot drift
-  // apart.
-  struct LevelSubscription {
-    Ref<LevelManager> manager;
-    EventToken winToken = 0;
-    EventToken loseToken = 0;
-  };
-
   void ReportUnusableWinRate() const;
 
-  LevelSubscription levelSubscription;
+  Subscription winSubscription;
+  Subscription loseSubscription;
 };
 
 }  // namespace sj
