@@ -13,9 +13,9 @@
 #include "game/boxers/movement_behaviour.h"
 #include "game/boxers/ragdoll_behaviour.h"
 #include "game/camera/third_person_camera_behaviour.h"
-#include "game/core/level_controller.h"
+#include "game/core/level_settings.h"
 #include "game/core/level_manager.h"
-#include "game/core/level_part_behaviour.h"
+#include "game/core/level_part.h"
 #include "game/core/score_manager.h"
 #include "game/economy/incremental_manager.h"
 #include "game/experiments/ab_tests_manager.h"
@@ -77,7 +77,7 @@ void PlayerBehaviour::OnCreated() {
   if (RagdollLayerSetup* layers = puppet ? puppet->GetComponent<RagdollLayerSetup>() : nullptr)
     layers->SetLayer(playerLayer);
 
-  const LevelController* level = LevelController::Instance(scene);
+  const LevelSettings* level = FindLevelSettings(scene);
   GlovesController* gloves = glovesController.Get();
   if (gloves && level && level->UseNewGloves)
     if (const GlovesManager* manager = GlovesManager::Instance(scene)) {
@@ -119,9 +119,9 @@ void PlayerBehaviour::AddGloveVibrations() {
 
 // --- The arena part ------------------------------------------------------------------------------
 
-void PlayerBehaviour::Initialize(LevelPartBehaviour* levelPart) {
+void PlayerBehaviour::Initialize(::sj::LevelPart* levelPart) {
   UnsubscribeFromPart();
-  levelPartBehaviour = Ref<LevelPartBehaviour>(levelPart);
+  levelPartBehaviour = Ref<::sj::LevelPart>(levelPart);
   if (::sj::BoxerBehaviour* boxer = BoxerBehaviour.Get()) boxer->Initialize(levelPart);
   SetupTarget();
   if (levelPart) {
@@ -168,7 +168,7 @@ void PlayerBehaviour::UnsubscribeJoystick() {
 }
 
 void PlayerBehaviour::UnsubscribeFromPart() {
-  if (LevelPartBehaviour* part = partSource.Get()) {
+  if (::sj::LevelPart* part = partSource.Get()) {
     part->OnPartStart.Unsubscribe(partStartToken);
     part->OnPartComplete.Unsubscribe(partCompleteToken);
   }
@@ -197,7 +197,7 @@ void PlayerBehaviour::OnDestroyed() {
 
 void PlayerBehaviour::ApplyUpgrades() {
   const IncrementalManager* economy = IncrementalManager::Instance(GetScene());
-  const LevelController* level = LevelController::Instance(GetScene());
+  const LevelSettings* level = FindLevelSettings(GetScene());
   const bool onePunchToDie = level && level->OnePunchToDie;
   if (BoxerHealthBehaviour* health = Health(); health && (economy || onePunchToDie))
     health->SetMaxHealth(onePunchToDie ? ONE_PUNCH_HEALTH
@@ -259,7 +259,7 @@ void PlayerBehaviour::StopMoving() {
 // --- Targets -------------------------------------------------------------------------------------
 
 void PlayerBehaviour::SetupTarget() {
-  LevelPartBehaviour* part = levelPartBehaviour.Get();
+  ::sj::LevelPart* part = levelPartBehaviour.Get();
   Transform* target = part ? part->GetClosestTarget(BodyPosition()) : nullptr;
   TargetToHit = Ref<SceneObject>(ObjectOf(target));
   if (!target) return;
@@ -291,7 +291,7 @@ Routine PlayerBehaviour::SetCameraTargetDelayed(Ref<SceneObject> target) {
 void PlayerBehaviour::TiltCameraFor(Transform& target) {
   ThirdPersonCameraBehaviour* rig = thirdPersonCameraBehaviour.Get();
   Transform* follow = rig ? rig->FollowCameraTransform() : nullptr;
-  LevelPartBehaviour* part = levelPartBehaviour.Get();
+  ::sj::LevelPart* part = levelPartBehaviour.Get();
   if (!follow || !part) return;
   // The enemy whose head is the aim point; crowd enemies and checkpoints have no boxer.
   const auto* enemy = target.Object().GetComponentInParent<::sj::BoxerBehaviour>(true);
@@ -308,7 +308,7 @@ Transform* PlayerBehaviour::TargetToHitTransform() const {
   return object ? &object->GetTransform() : nullptr;
 }
 
-LevelPartBehaviour* PlayerBehaviour::LevelPart() const { return levelPartBehaviour.Get(); }
+::sj::LevelPart* PlayerBehaviour::LevelPart() const { return levelPartBehaviour.Get(); }
 
 glm::vec3 PlayerBehaviour::BodyPosition() const {
   const ::sj::BoxerBehaviour* boxer = BoxerBehaviour.Get();
@@ -320,7 +320,7 @@ glm::vec3 PlayerBehaviour::BodyPosition() const {
 // --- Every frame ---------------------------------------------------------------------------------
 
 void PlayerBehaviour::OnFrame() {
-  const LevelController* level = LevelController::Instance(GetScene());
+  const LevelSettings* level = FindLevelSettings(GetScene());
   if (!(level && level->UseDashing)) UpdateWalking();
   TrackSwing();
   UpdateTarget();

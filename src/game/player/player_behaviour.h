@@ -25,7 +25,7 @@ class GloveLauncherBehaviour;
 class GlovesController;
 class IncrementalManager;
 class Joystick;
-class LevelPartBehaviour;
+class LevelPart;
 class MovementBehaviour;
 class ParticleSystem;
 class ThirdPersonCameraBehaviour;
@@ -78,7 +78,7 @@ class PlayerBehaviour : public Component {
 
   // Binds to the part, initialises the boxer (its gloves are made), chooses the first target and
   // follows the part's start and completion and both gloves' returns.
-  void Initialize(LevelPartBehaviour* levelPart);
+  void Initialize(::sj::LevelPart* levelPart);
   // Chooses the target: the part's closest aim point; turns the camera rig and the boxer to it.
   void SetupTarget();
   // Maximum health and glove base damage from the economy (10 health with one-punch deaths).
@@ -95,7 +95,7 @@ class PlayerBehaviour : public Component {
   void OnInputEnd(glm::vec2 position);
 
   Transform* TargetToHitTransform() const;
-  LevelPartBehaviour* LevelPart() const;
+  ::sj::LevelPart* LevelPart() const;
   // Where the player's body really is (its ragdoll's pelvis, which walks and falls), the point
   // targets are measured from; the component's own transform stays where the boxer was placed.
   glm::vec3 BodyPosition() const;
@@ -144,7 +144,7 @@ class PlayerBehaviour : public Component {
   Ref<MovementBehaviour> movementBehaviour;
   Ref<GlovesController> glovesController;
   Ref<Joystick> joystick;
-  Ref<LevelPartBehaviour> levelPartBehaviour;
+  Ref<::sj::LevelPart> levelPartBehaviour;
   Ref<ThirdPersonCameraBehaviour> thirdPersonCameraBehaviour;
   double inputStartTime = 0.0;
   bool hasInputStarted = false;
@@ -162,7 +162,7 @@ class PlayerBehaviour : public Component {
   Ref<Joystick> joystickSource;
   EventToken inputStartToken = 0;
   EventToken inputEndToken = 0;
-  Ref<LevelPartBehaviour> partSource;
+  Ref<::sj::LevelPart> partSource;
   EventToken partStartToken = 0;
   EventToken partCompleteToken = 0;
   Ref<GloveLauncherBehaviour> leftReturnSource;

@@ -8,7 +8,7 @@
 #include "game/boxers/boxer_health_behaviour.h"
 #include "game/boxers/ragdoll_behaviour.h"
 #include "game/boxers/spline_force_movement_behaviour.h"
-#include "game/core/level_controller.h"
+#include "game/core/level_settings.h"
 #include "game/economy/incremental_manager.h"
 #include "game/arena/destructible_glass.h"
 #include "game/experiments/polish_ab_test.h"
@@ -40,7 +40,7 @@ bool CarriesGlass(const ContactEvent& contact) {
   return contact.OtherBody && contact.OtherBody->GetComponent<DestructibleGlass>();
 }
 
-const LevelController* Settings(Scene& scene) { return LevelController::Instance(scene); }
+const LevelSettings* Settings(Scene& scene) { return FindLevelSettings(scene); }
 
 }  // namespace
 
@@ -139,7 +139,7 @@ void GloveLauncherBehaviour::SetupBoxer(BoxerBehaviour* value) {
 
 void GloveLauncherBehaviour::Shoot(const glm::vec3& targetPosition, float splineOffset) {
   Scene& scene = GetScene();
-  const LevelController* settings = Settings(scene);
+  const LevelSettings* settings = Settings(scene);
   isReturning = false;
   isMoving = true;
   SplineForceMovementBehaviour* mover = splineForceMovementBehaviour;
@@ -260,7 +260,7 @@ void GloveLauncherBehaviour::OnContact(const ContactEvent& contact) {
     ReturnGlove();
     return;
   }
-  const LevelController* settings = Settings(GetScene());
+  const LevelSettings* settings = Settings(GetScene());
   if (layer == environmentLayer && !(settings && settings->UseCrowdLevels))
     ReturnGloveDelayed(kEnvironmentReturnDelay);
 }

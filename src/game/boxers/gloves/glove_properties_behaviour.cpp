@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/boxers/anchor_to_object_behaviour.h"
-#include "game/core/level_controller.h"
+#include "game/core/level_settings.h"
 #include "game/feedback/effects_manager.h"
 #include "game/boxers/gloves/glove_launcher_behaviour.h"
 #include "platform/render/particle_system.h"
@@ -150,7 +150,7 @@ void GlovePropertiesBehaviour::OnContact(const ContactEvent& contact) {
   if (!kind || !kind->HitParticles || hasPlayedHitParticles) return;
   if (!gloveLauncherBehaviour || !gloveLauncherBehaviour->IsMoving()) return;
   Scene& scene = GetScene();
-  const LevelController* settings = LevelController::Instance(scene);
+  const LevelSettings* settings = FindLevelSettings(scene);
   if (settings && settings->UseCameraFreeze) freezeFramesCounter = FREEZE_FRAMES;
   if (settings && settings->UseCameraShake) Shake(scene, ImpulseType::Medium);
 
