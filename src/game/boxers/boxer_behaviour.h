@@ -39,6 +39,9 @@ class BoxerBehaviour : public Component {
   Ref<::sj::DeathCameraBehaviour> DeathCameraBehaviour;
   Ref<::sj::PerfectBehaviour> PerfectBehaviour;
   Ref<::sj::BoxerScalerBehaviour> BoxerScalerBehaviour;
+  // Whether this enemy may strike the player: the player sets it on the enemy it aims at, and
+  // the enemy brain reads it before hitting.
+  bool CanHitPlayer = false;
 
   // Binds the boxer to its arena part (a second call moves it to the new part).
   void Initialize(::sj::LevelPart* levelPart);

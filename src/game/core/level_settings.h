@@ -9,7 +9,13 @@
 
 namespace sj {
 
+class Joystick;
+
 struct LevelSettings {
+  // The level's on-screen joystick, set in the scene: the player listens to it (the scene's first
+  // one when empty); the level controller resets it at every win and loss.
+  Ref<::sj::Joystick> Joystick;
+
   bool UseCrowdLevels = false;
   bool FullCrowdEveryFourLevels = false;
   bool OnePunchToDie = false;

@@ -35,6 +35,11 @@ class TargetListPart : public LevelPart {
     }
     return best;
   }
+  // The object of the nearest aim point: the boxer it belongs to is found from there.
+  SceneObject* GetClosestEnemy(const glm::vec3& from) const override {
+    Transform* target = GetClosestTarget(from);
+    return target ? &target->Object() : nullptr;
+  }
 
  private:
   std::vector<Ref<SceneObject>> targets;

@@ -11,6 +11,7 @@
 #include "game/boxers/boxer_health_behaviour.h"
 #include "game/boxers/boxer_scaler_behaviour.h"
 #include "game/boxers/movement_behaviour.h"
+#include "game/boxers/movement_controller.h"
 #include "game/boxers/ragdoll_behaviour.h"
 #include "game/camera/third_person_camera_behaviour.h"
 #include "game/core/level_settings.h"
@@ -58,7 +59,7 @@ void PlayerBehaviour::OnCreated() {
   }
   movementBehaviour = boxer->MovementBehaviour;
   glovesController = boxer->GlovesController;
-  if (!joystick) joystick = Ref<Joystick>(scene.FindFirstActive<Joystick>());
+  if (!joystick) joystick = Ref<Joystick>(FindJoystick());
   thirdPersonCameraBehaviour = Ref<ThirdPersonCameraBehaviour>(
       boxer->BoxerRoot().GetComponentInChildren<ThirdPersonCameraBehaviour>(true));
   if (Transform* follow = thirdPersonCameraBehaviour
@@ -151,7 +152,7 @@ void PlayerBehaviour::HandlePartEnd() { UnsubscribeJoystick(); }
 
 void PlayerBehaviour::SubscribeJoystick() {
   UnsubscribeJoystick();
-  if (!joystick) joystick = Ref<Joystick>(GetScene().FindFirstActive<Joystick>());
+  if (!joystick) joystick = Ref<Joystick>(FindJoystick());
   Joystick* stick = joystick.Get();
   if (!stick) return;
   inputStartToken = stick->OnInputStart.Subscribe([this](glm::vec2 p) { OnInputStart(p); });
@@ -258,13 +259,34 @@ void PlayerBehaviour::StopMoving() {
 
 // --- Targets -------------------------------------------------------------------------------------
 
+// The closest enemy's head (or crowd enemy), unless a checkpoint not yet reached is nearer; an
+// enemy aimed at may hit back, and a giant tilts the camera up.
 void PlayerBehaviour::SetupTarget() {
   ::sj::LevelPart* part = levelPartBehaviour.Get();
-  Transform* target = part ? part->GetClosestTarget(BodyPosition()) : nullptr;
+  const glm::vec3 from = BodyPosition();
+  Transform* target = part ? part->GetClosestTarget(from) : nullptr;
+  bool isCheckpoint = false;
+  if (Transform* checkpoint = part ? part->GetClosestCheckpoint(from) : nullptr) {
+    const glm::vec3 self = MovementPosition();
+    if (!target || glm::distance(self, checkpoint->Position()) <
+                       glm::distance(self, target->Position())) {
+      target = checkpoint;
+      isCheckpoint = true;
+    }
+  }
   TargetToHit = Ref<SceneObject>(ObjectOf(target));
   if (!target) return;
   AimCamera(*target);
-  TiltCameraFor(*target);
+  if (!isCheckpoint) {
+    SceneObject* enemyObject = part->GetClosestEnemy(from);
+    auto* enemy =
+        enemyObject ? enemyObject->GetComponentInParent<::sj::BoxerBehaviour>(true) : nullptr;
+    // With checkpoints the enemy's brain is switched on here too, once enemies have one.
+    if (enemy && enemy != BoxerBehaviour.Get()) {
+      enemy->CanHitPlayer = true;
+      TiltCameraFor(*enemy);
+    }
+  }
   if (MovementBehaviour* movement = movementBehaviour.Get()) movement->SetTarget(target);
 }
 
@@ -288,15 +310,11 @@ Routine PlayerBehaviour::SetCameraTargetDelayed(Ref<SceneObject> target) {
 
 // Giants get the camera tilted up so their head stays in view. The tilt is laid over the camera's
 // own placement, so choosing the same giant again does not turn the camera further.
-void PlayerBehaviour::TiltCameraFor(Transform& target) {
+void PlayerBehaviour::TiltCameraFor(const ::sj::BoxerBehaviour& enemy) {
   ThirdPersonCameraBehaviour* rig = thirdPersonCameraBehaviour.Get();
   Transform* follow = rig ? rig->FollowCameraTransform() : nullptr;
-  ::sj::LevelPart* part = levelPartBehaviour.Get();
-  if (!follow || !part) return;
-  // The enemy whose head is the aim point; crowd enemies and checkpoints have no boxer.
-  const auto* enemy = target.Object().GetComponentInParent<::sj::BoxerBehaviour>(true);
-  if (!enemy || enemy == BoxerBehaviour.Get() || enemy->LevelPart() != part) return;
-  const BoxerScalerBehaviour* scaler = enemy->BoxerScalerBehaviour.Get();
+  if (!follow) return;
+  const BoxerScalerBehaviour* scaler = enemy.BoxerScalerBehaviour.Get();
   const bool giant = scaler && scaler->Scale >= GIANT_SCALE;
   const float degrees = giant ? GIANT_TILT_DEGREES : 0.f;
   follow->SetLocalRotation(followCameraRotation *
@@ -309,6 +327,14 @@ Transform* PlayerBehaviour::TargetToHitTransform() const {
 }
 
 ::sj::LevelPart* PlayerBehaviour::LevelPart() const { return levelPartBehaviour.Get(); }
+
+glm::vec3 PlayerBehaviour::MovementPosition() const {
+  const ::sj::BoxerBehaviour* boxer = BoxerBehaviour.Get();
+  const RagdollBehaviour* ragdoll = boxer ? boxer->RagdollBehaviour.Get() : nullptr;
+  if (const MovementController* mover = ragdoll ? ragdoll->MovementController.Get() : nullptr)
+    return mover->GetTransform().Position();
+  return BodyPosition();
+}
 
 glm::vec3 PlayerBehaviour::BodyPosition() const {
   const ::sj::BoxerBehaviour* boxer = BoxerBehaviour.Get();
@@ -442,6 +468,13 @@ void PlayerBehaviour::MakeRightPunch(float offset) {
 // --- Helpers -------------------------------------------------------------------------------------
 
 Joystick* PlayerBehaviour::GetJoystick() const { return joystick.Get(); }
+
+// The level's joystick when the level controller names one, else the scene's first active one.
+Joystick* PlayerBehaviour::FindJoystick() const {
+  const LevelSettings* settings = FindLevelSettings(GetScene());
+  if (Joystick* named = settings ? settings->Joystick.Get() : nullptr) return named;
+  return GetScene().FindFirstActive<Joystick>();
+}
 
 void PlayerBehaviour::SetJoystick(Joystick* value) {
   const bool listening = static_cast<bool>(joystickSource);
