@@ -8,6 +8,8 @@
 #include "game/boxers/boxer_health_behaviour.h"
 #include "game/boxers/ragdoll_behaviour.h"
 #include "game/boxers/spline_force_movement_behaviour.h"
+#include "game/core/level_info.h"
+#include "game/core/level_part.h"
 #include "game/core/level_settings.h"
 #include "game/economy/incremental_manager.h"
 #include "game/arena/destructible_glass.h"
@@ -75,10 +77,16 @@ void GloveLauncherBehaviour::OnCreated() {
   environmentLayer = layers.NameToLayer("Environment");
 }
 
+// The spline, the first arm and the effects live under the level their boxer fights in, so
+// clearing the level takes them along. The boxer itself leaves the level on its first frame, so
+// the level is found through the boxer's arena part (or the glove's own place); without one they
+// sit at the top of the scene.
 Transform* GloveLauncherBehaviour::LevelParent() const {
-  // The spline, the first arm and the effects live in the level's frame once the level
-  // controller names the current level; until then they sit at the top of the scene.
-  return nullptr;
+  const BoxerBehaviour* owner = boxer.Get();
+  const LevelPart* part = owner ? owner->LevelPart() : nullptr;
+  const LevelInfo* info = part ? part->GetComponentInParent<LevelInfo>(true) : nullptr;
+  if (!info) info = GetComponentInParent<LevelInfo>(true);
+  return info ? &info->GetTransform() : nullptr;
 }
 
 void GloveLauncherBehaviour::OnFirstFrame() {

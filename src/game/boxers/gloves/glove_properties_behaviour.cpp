@@ -57,9 +57,10 @@ void GlovePropertiesBehaviour::OnCreated() {
 
 Ref<SceneObject> GlovePropertiesBehaviour::MakeEffect(const ObjectTemplate* effect) {
   if (!effect) return nullptr;
-  // In the world's frame, following the glove without being its child (a child would vanish
+  // Under the boxer's level, following the glove without being its child (a child would vanish
   // with the glove's hand slot and move with its spin).
-  SceneObject& instance = GetScene().Instantiate(*effect);
+  Transform* level = gloveLauncherBehaviour ? gloveLauncherBehaviour->LevelParent() : nullptr;
+  SceneObject& instance = GetScene().Instantiate(*effect, level);
   auto& anchor = instance.AddComponent<AnchorToObjectBehaviour>();
   anchor.SetTarget(&Component::GetTransform());
   StopEffect(&instance);
