@@ -9,7 +9,7 @@
 #include "content/sandbox_scene.h"
 #include "game/boxers/boxer_behaviour.h"
 #include "game/boxers/movement_behaviour.h"
-#include "game/core/level_part_behaviour.h"
+#include "game/core/target_list_part.h"
 #include "platform/render/render.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"

@@ -40,6 +40,7 @@ set(allowed_game_boxers core camera arena economy experiments feedback screens u
 set(allowed_game_player boxers core camera arena economy experiments feedback screens utilities)
 set(allowed_game_traps player boxers core camera arena economy experiments feedback screens utilities)
 set(allowed_game_enemies traps player boxers core camera arena economy experiments feedback screens utilities)
+set(allowed_game_levels enemies traps player boxers core camera arena economy experiments feedback screens generation utilities)
 
 # Libraries that only platform/ speaks to.
 set(platform_only_headers "SDL" "epoxy/" "GL/" "bt[A-Z]" "BulletCollision/" "BulletDynamics/"

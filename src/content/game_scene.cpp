@@ -2,7 +2,7 @@
 
 #include "content/level_event_printer.h"
 #include "content/level_loop_bot.h"
-#include "game/core/level_controller.h"
+#include "game/levels/level_controller.h"
 #include "game/core/level_manager.h"
 #include "game/core/score_manager.h"
 #include "game/core/time_scale_manager.h"

@@ -16,8 +16,8 @@
 #include "game/boxers/movement_controller.h"
 #include "game/boxers/ragdoll_behaviour.h"
 #include "game/camera/third_person_camera_behaviour.h"
-#include "game/core/level_controller.h"
-#include "game/core/level_part_behaviour.h"
+#include "game/levels/level_controller.h"
+#include "game/core/target_list_part.h"
 #include "game/economy/incremental_manager.h"
 #include "game/feedback/effects_manager.h"
 #include "game/boxers/gloves/glove_launcher_behaviour.h"
@@ -159,7 +159,7 @@ void SandboxReferee::ReportHits() {
 
 void SandboxReferee::ReviveFallen() {
   const double now = GetTime().Now();
-  LevelPartBehaviour* part = Part.Get();
+  TargetListPart* part = Part.Get();
   for (std::size_t i = 0; i < Enemies.size(); ++i) {
     BoxerHealthBehaviour* health = Enemies[i].Health;
     if (!health || !health->HasDied()) continue;
@@ -341,7 +341,7 @@ void BuildFeedback(Scene& scene, Camera& camera) {
 }
 
 BoxerParts PlaceBoxer(Scene& scene, const ObjectTemplate& boxerTemplate, const char* name,
-                      LevelPartBehaviour& part, const glm::vec3& feet, float yawDegrees,
+                      TargetListPart& part, const glm::vec3& feet, float yawDegrees,
                       bool initialize = true) {
   SceneObject& root = scene.Instantiate(boxerTemplate, feet, EulerDegrees({0.f, yawDegrees, 0.f}),
                                         &part.GetTransform());
@@ -404,7 +404,7 @@ struct SandboxTrap {
   PunchSouce* Block = nullptr;
 };
 
-SandboxTrap BuildTrap(Scene& scene, LevelPartBehaviour& part) {
+SandboxTrap BuildTrap(Scene& scene, TargetListPart& part) {
   auto box = Mesh::Create(primitives::Box(), "Trap Box");
   auto disc = Mesh::Create(primitives::Cylinder(0.5f, 1.f, 20), "Trap Disc");
   auto metal = Lit({0.3f, 0.32f, 0.38f, 1.f}, 0.5f, "Trap Metal");
@@ -506,7 +506,7 @@ SandboxScene BuildSandboxScene(Scene& scene) {
   SetUpGlovesManager(scene);  // the kinds every boxer makes its gloves from
   const BoxerTemplates& templates = RegisterBoxerTemplates(scene);
   SceneObject& partObject = scene.CreateObject("Arena Part");
-  auto& part = partObject.AddComponent<LevelPartBehaviour>();
+  auto& part = partObject.AddComponent<TargetListPart>();
   result.Part = &part;
   result.Player =
       PlaceBoxer(scene, templates.PlayerBoxer, "Player", part, {0.f, 0.f, -3.5f}, 0.f, false);

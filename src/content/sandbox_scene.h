@@ -20,7 +20,7 @@ class Camera;
 class GloveLauncherBehaviour;
 class GloveTrapController;
 class Joystick;
-class LevelPartBehaviour;
+class TargetListPart;
 class PlayerBehaviour;
 class PunchButtonTrigger;
 class PunchSouce;
@@ -35,7 +35,7 @@ class SandboxReferee : public Component {
   static constexpr float REVIVE_DELAY = 2.5f;
 
   Ref<PlayerBehaviour> Player;
-  Ref<LevelPartBehaviour> Part;
+  Ref<TargetListPart> Part;
   std::vector<BoxerParts> Enemies;
   Ref<PunchSouce> TrapBlock;
 
@@ -78,7 +78,7 @@ class SandboxReferee : public Component {
 
 struct SandboxScene {
   Ref<Camera> MainCamera;
-  Ref<LevelPartBehaviour> Part;
+  Ref<TargetListPart> Part;
   Ref<PlayerBehaviour> PlayerController;
   Ref<::sj::Joystick> Joystick;
   Ref<SandboxReferee> Referee;

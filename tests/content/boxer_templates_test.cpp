@@ -4,7 +4,7 @@
 #include "content/boxer_templates.h"
 #include "content/glove_templates.h"
 #include "game/boxers/boxer_behaviour.h"
-#include "game/core/level_part_behaviour.h"
+#include "game/core/target_list_part.h"
 #include "game/boxers/gloves/glove_launcher_behaviour.h"
 #include "game/boxers/gloves/gloves_controller.h"
 #include "platform/physics/physics_world.h"
@@ -25,7 +25,7 @@ TEST(BoxerTemplatesTest, BigEnemyGlovesGrowWithItsBodyOnce) {
   PhysicsWorld::Of(scene);
   SetUpGlovesManager(scene);
   const BoxerTemplates& templates = RegisterBoxerTemplates(scene);
-  auto& part = scene.CreateObject("Part").AddComponent<LevelPartBehaviour>();
+  auto& part = scene.CreateObject("Part").AddComponent<TargetListPart>();
   auto place = [&](const ObjectTemplate& t, float x) {
     SceneObject& root = scene.Instantiate(t, {x, 0.f, 0.f}, glm::quat(1, 0, 0, 0), &part.GetTransform());
     BoxerParts parts = FindBoxerParts(root);

@@ -14,7 +14,7 @@
 #include "game/boxers/boxer_health_behaviour.h"
 #include "game/boxers/ragdoll_behaviour.h"
 #include "game/boxers/spline_force_movement_behaviour.h"
-#include "game/core/level_part_behaviour.h"
+#include "game/core/target_list_part.h"
 #include "game/boxers/gloves/glove_arm_spline_behaviour.h"
 #include "game/boxers/gloves/glove_arm_spline_behaviour_new.h"
 #include "game/boxers/gloves/glove_launcher_behaviour.h"
@@ -135,7 +135,7 @@ class GloveReachTest : public ::testing::Test {
     floor.AddComponent<BoxCollider>().SetSize({40.f, 1.f, 40.f});
     SetUpGlovesManager(scene);
     templates = &RegisterBoxerTemplates(scene);
-    part = &scene.CreateObject("Arena Part").AddComponent<LevelPartBehaviour>();
+    part = &scene.CreateObject("Arena Part").AddComponent<TargetListPart>();
   }
 
   BoxerBehaviour& Place(bool player, float z) {
@@ -156,7 +156,7 @@ class GloveReachTest : public ::testing::Test {
 
   Scene scene;
   const BoxerTemplates* templates = nullptr;
-  LevelPartBehaviour* part = nullptr;
+  TargetListPart* part = nullptr;
 };
 
 TEST_F(GloveReachTest, ThrowReachesAnEnemyFourToEightUnitsAwayAndComesHomeQuickly) {

@@ -20,7 +20,7 @@
 #include "game/boxers/movement_controller.h"
 #include "game/boxers/ragdoll_behaviour.h"
 #include "game/camera/third_person_camera_behaviour.h"
-#include "game/core/level_part_behaviour.h"
+#include "game/core/target_list_part.h"
 #include "game/traps/glove_trap_controller.h"
 #include "game/player/player_behaviour.h"
 #include "game/traps/punch_button_trigger.h"

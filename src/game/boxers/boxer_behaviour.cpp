@@ -5,7 +5,7 @@
 #include "game/camera/death_camera_behaviour.h"
 #include "game/boxers/movement_behaviour.h"
 #include "game/boxers/ragdoll_behaviour.h"
-#include "game/core/level_part_behaviour.h"
+#include "game/core/level_part.h"
 #include "game/boxers/gloves/gloves_controller.h"
 #include "platform/physics/ragdoll.h"
 #include "platform/core/scene.h"
@@ -33,7 +33,7 @@ void BoxerBehaviour::OnFirstFrame() {
   parent->SetParent(nullptr, true);
 }
 
-void BoxerBehaviour::Initialize(LevelPartBehaviour* levelPart) {
+void BoxerBehaviour::Initialize(::sj::LevelPart* levelPart) {
   UnsubscribeFromPart();
   levelPartBehaviour = levelPart;
   if (::sj::GlovesController* gloves = GlovesController.Get()) gloves->PrepareGloves();

@@ -15,7 +15,7 @@ class BoxerHealthBehaviour;
 class BoxerScalerBehaviour;
 class DeathCameraBehaviour;
 class GlovesController;
-class LevelPartBehaviour;
+class LevelPart;
 class MovementBehaviour;
 class PerfectBehaviour;
 class RagdollBehaviour;
@@ -39,13 +39,16 @@ class BoxerBehaviour : public Component {
   Ref<::sj::DeathCameraBehaviour> DeathCameraBehaviour;
   Ref<::sj::PerfectBehaviour> PerfectBehaviour;
   Ref<::sj::BoxerScalerBehaviour> BoxerScalerBehaviour;
+  // Whether this enemy may strike the player: the player sets it on the enemy it aims at, and
+  // the enemy brain reads it before hitting.
+  bool CanHitPlayer = false;
 
   // Binds the boxer to its arena part (a second call moves it to the new part).
-  void Initialize(LevelPartBehaviour* levelPart);
+  void Initialize(::sj::LevelPart* levelPart);
   // Destroys the boxer root with everything under it.
   void DestroyBoxer();
   // The arena part given to Initialize, or null.
-  LevelPartBehaviour* LevelPart() const { return levelPartBehaviour.Get(); }
+  ::sj::LevelPart* LevelPart() const { return levelPartBehaviour.Get(); }
   // The parent of this component's object (this object itself when it has none).
   SceneObject& BoxerRoot() const;
 
@@ -59,7 +62,7 @@ class BoxerBehaviour : public Component {
   void HandleDied();
   void UnsubscribeFromPart();
 
-  Ref<LevelPartBehaviour> levelPartBehaviour;
+  Ref<::sj::LevelPart> levelPartBehaviour;
   Subscription partStartSubscription;
   Subscription partDestroyedSubscription;
   Subscription partCompleteSubscription;

@@ -6,7 +6,7 @@
 #include <limits>
 #include <sstream>
 
-#include "game/core/level_controller.h"
+#include "game/core/level_settings.h"
 #include "game/core/level_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
@@ -102,7 +102,7 @@ int IncrementalManager::GetPlayerDamage() const {
 
 float IncrementalManager::GetPlayerArmK() const {
   if (IsStretchFake) return 1.f;
-  const LevelController* controller = LevelController::Instance(GetScene());
+  const LevelSettings* controller = FindLevelSettings(GetScene());
   const float d = controller && controller->PartsPerLevel > 1 ? 10.f : 30.f;
   const float t = std::clamp(static_cast<float>(StretchLevel()) / d, 0.f, 1.f);
   return 5.f + (1.f - 5.f) * t;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/core/level_controller.h"
+#include "game/core/level_settings.h"
 #include "game/core/level_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/object_template.h"
@@ -81,7 +81,7 @@ const ObjectTemplate* LevelDifficultyManager::GetRandomEnemyBasedOnProgress(int 
 
 bool LevelDifficultyManager::IsBossLevel(int level) const {
   if (level < 1) return false;
-  const LevelController* controller = LevelController::Instance(GetScene());
+  const LevelSettings* controller = FindLevelSettings(GetScene());
   if (!controller) {
     GetLog().Warning(Concat(kLogPrefix, "no LevelController in the scene; level ", level,
                             " is taken for no boss level"));

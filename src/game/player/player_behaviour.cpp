@@ -11,11 +11,12 @@
 #include "game/boxers/boxer_health_behaviour.h"
 #include "game/boxers/boxer_scaler_behaviour.h"
 #include "game/boxers/movement_behaviour.h"
+#include "game/boxers/movement_controller.h"
 #include "game/boxers/ragdoll_behaviour.h"
 #include "game/camera/third_person_camera_behaviour.h"
-#include "game/core/level_controller.h"
+#include "game/core/level_settings.h"
 #include "game/core/level_manager.h"
-#include "game/core/level_part_behaviour.h"
+#include "game/core/level_part.h"
 #include "game/core/score_manager.h"
 #include "game/economy/incremental_manager.h"
 #include "game/experiments/ab_tests_manager.h"
@@ -58,7 +59,7 @@ void PlayerBehaviour::OnCreated() {
   }
   movementBehaviour = boxer->MovementBehaviour;
   glovesController = boxer->GlovesController;
-  if (!joystick) joystick = Ref<Joystick>(scene.FindFirstActive<Joystick>());
+  if (!joystick) joystick = Ref<Joystick>(FindJoystick());
   thirdPersonCameraBehaviour = Ref<ThirdPersonCameraBehaviour>(
       boxer->BoxerRoot().GetComponentInChildren<ThirdPersonCameraBehaviour>(true));
   if (Transform* follow = thirdPersonCameraBehaviour
@@ -77,7 +78,7 @@ void PlayerBehaviour::OnCreated() {
   if (RagdollLayerSetup* layers = puppet ? puppet->GetComponent<RagdollLayerSetup>() : nullptr)
     layers->SetLayer(playerLayer);
 
-  const LevelController* level = LevelController::Instance(scene);
+  const LevelSettings* level = FindLevelSettings(scene);
   GlovesController* gloves = glovesController.Get();
   if (gloves && level && level->UseNewGloves)
     if (const GlovesManager* manager = GlovesManager::Instance(scene)) {
@@ -115,9 +116,9 @@ void PlayerBehaviour::AddGloveVibrations() {
 
 // --- The arena part ------------------------------------------------------------------------------
 
-void PlayerBehaviour::Initialize(LevelPartBehaviour* levelPart) {
+void PlayerBehaviour::Initialize(::sj::LevelPart* levelPart) {
   UnsubscribeFromPart();
-  levelPartBehaviour = Ref<LevelPartBehaviour>(levelPart);
+  levelPartBehaviour = Ref<::sj::LevelPart>(levelPart);
   if (::sj::BoxerBehaviour* boxer = BoxerBehaviour.Get()) boxer->Initialize(levelPart);
   SetupTarget();
   if (levelPart) {
@@ -145,7 +146,7 @@ void PlayerBehaviour::HandlePartEnd() { UnsubscribeJoystick(); }
 
 void PlayerBehaviour::SubscribeJoystick() {
   UnsubscribeJoystick();
-  if (!joystick) joystick = Ref<Joystick>(GetScene().FindFirstActive<Joystick>());
+  if (!joystick) joystick = Ref<Joystick>(FindJoystick());
   Joystick* stick = joystick.Get();
   if (!stick) return;
   inputStartSubscription =
@@ -180,7 +181,7 @@ void PlayerBehaviour::OnDestroyed() {
 
 void PlayerBehaviour::ApplyUpgrades() {
   const IncrementalManager* economy = IncrementalManager::Instance(GetScene());
-  const LevelController* level = LevelController::Instance(GetScene());
+  const LevelSettings* level = FindLevelSettings(GetScene());
   const bool onePunchToDie = level && level->OnePunchToDie;
   if (BoxerHealthBehaviour* health = Health(); health && (economy || onePunchToDie))
     health->SetMaxHealth(onePunchToDie ? ONE_PUNCH_HEALTH
@@ -241,13 +242,34 @@ void PlayerBehaviour::StopMoving() {
 
 // --- Targets -------------------------------------------------------------------------------------
 
+// The closest enemy's head (or crowd enemy), unless a checkpoint not yet reached is nearer; an
+// enemy aimed at may hit back, and a giant tilts the camera up.
 void PlayerBehaviour::SetupTarget() {
-  LevelPartBehaviour* part = levelPartBehaviour.Get();
-  Transform* target = part ? part->GetClosestTarget(BodyPosition()) : nullptr;
+  ::sj::LevelPart* part = levelPartBehaviour.Get();
+  const glm::vec3 from = BodyPosition();
+  Transform* target = part ? part->GetClosestTarget(from) : nullptr;
+  bool isCheckpoint = false;
+  if (Transform* checkpoint = part ? part->GetClosestCheckpoint(from) : nullptr) {
+    const glm::vec3 self = MovementPosition();
+    if (!target || glm::distance(self, checkpoint->Position()) <
+                       glm::distance(self, target->Position())) {
+      target = checkpoint;
+      isCheckpoint = true;
+    }
+  }
   TargetToHit = Ref<SceneObject>(ObjectOf(target));
   if (!target) return;
   AimCamera(*target);
-  TiltCameraFor(*target);
+  if (!isCheckpoint) {
+    SceneObject* enemyObject = part->GetClosestEnemy(from);
+    auto* enemy =
+        enemyObject ? enemyObject->GetComponentInParent<::sj::BoxerBehaviour>(true) : nullptr;
+    // With checkpoints the enemy's brain is switched on here too, once enemies have one.
+    if (enemy && enemy != BoxerBehaviour.Get()) {
+      enemy->CanHitPlayer = true;
+      TiltCameraFor(*enemy);
+    }
+  }
   if (MovementBehaviour* movement = movementBehaviour.Get()) movement->SetTarget(target);
 }
 
@@ -271,15 +293,11 @@ Routine PlayerBehaviour::SetCameraTargetDelayed(Ref<SceneObject> target) {
 
 // Giants get the camera tilted up so their head stays in view. The tilt is laid over the camera's
 // own placement, so choosing the same giant again does not turn the camera further.
-void PlayerBehaviour::TiltCameraFor(Transform& target) {
+void PlayerBehaviour::TiltCameraFor(const ::sj::BoxerBehaviour& enemy) {
   ThirdPersonCameraBehaviour* rig = thirdPersonCameraBehaviour.Get();
   Transform* follow = rig ? rig->FollowCameraTransform() : nullptr;
-  LevelPartBehaviour* part = levelPartBehaviour.Get();
-  if (!follow || !part) return;
-  // The enemy whose head is the aim point; crowd enemies and checkpoints have no boxer.
-  const auto* enemy = target.Object().GetComponentInParent<::sj::BoxerBehaviour>(true);
-  if (!enemy || enemy == BoxerBehaviour.Get() || enemy->LevelPart() != part) return;
-  const BoxerScalerBehaviour* scaler = enemy->BoxerScalerBehaviour.Get();
+  if (!follow) return;
+  const BoxerScalerBehaviour* scaler = enemy.BoxerScalerBehaviour.Get();
   const bool giant = scaler && scaler->Scale >= GIANT_SCALE;
   const float degrees = giant ? GIANT_TILT_DEGREES : 0.f;
   follow->SetLocalRotation(followCameraRotation *
@@ -291,7 +309,15 @@ Transform* PlayerBehaviour::TargetToHitTransform() const {
   return object ? &object->GetTransform() : nullptr;
 }
 
-LevelPartBehaviour* PlayerBehaviour::LevelPart() const { return levelPartBehaviour.Get(); }
+::sj::LevelPart* PlayerBehaviour::LevelPart() const { return levelPartBehaviour.Get(); }
+
+glm::vec3 PlayerBehaviour::MovementPosition() const {
+  const ::sj::BoxerBehaviour* boxer = BoxerBehaviour.Get();
+  const RagdollBehaviour* ragdoll = boxer ? boxer->RagdollBehaviour.Get() : nullptr;
+  if (const MovementController* mover = ragdoll ? ragdoll->MovementController.Get() : nullptr)
+    return mover->GetTransform().Position();
+  return BodyPosition();
+}
 
 glm::vec3 PlayerBehaviour::BodyPosition() const {
   const ::sj::BoxerBehaviour* boxer = BoxerBehaviour.Get();
@@ -303,7 +329,7 @@ glm::vec3 PlayerBehaviour::BodyPosition() const {
 // --- Every frame ---------------------------------------------------------------------------------
 
 void PlayerBehaviour::OnFrame() {
-  const LevelController* level = LevelController::Instance(GetScene());
+  const LevelSettings* level = FindLevelSettings(GetScene());
   if (!(level && level->UseDashing)) UpdateWalking();
   TrackSwing();
   UpdateTarget();
@@ -425,6 +451,13 @@ void PlayerBehaviour::MakeRightPunch(float offset) {
 // --- Helpers -------------------------------------------------------------------------------------
 
 Joystick* PlayerBehaviour::GetJoystick() const { return joystick.Get(); }
+
+// The level's joystick when the level controller names one, else the scene's first active one.
+Joystick* PlayerBehaviour::FindJoystick() const {
+  const LevelSettings* settings = FindLevelSettings(GetScene());
+  if (Joystick* named = settings ? settings->Joystick.Get() : nullptr) return named;
+  return GetScene().FindFirstActive<Joystick>();
+}
 
 void PlayerBehaviour::SetJoystick(Joystick* value) {
   const bool listening = static_cast<bool>(inputStartSubscription);

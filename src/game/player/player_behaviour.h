@@ -24,7 +24,7 @@ class BoxerHealthBehaviour;
 class GloveLauncherBehaviour;
 class GlovesController;
 class Joystick;
-class LevelPartBehaviour;
+class LevelPart;
 class MovementBehaviour;
 class ParticleSystem;
 class ThirdPersonCameraBehaviour;
@@ -77,8 +77,9 @@ class PlayerBehaviour : public Component {
 
   // Binds to the part, initialises the boxer (its gloves are made), chooses the first target and
   // follows the part's start and completion and both gloves' returns.
-  void Initialize(LevelPartBehaviour* levelPart);
-  // Chooses the target: the part's closest aim point; turns the camera rig and the boxer to it.
+  void Initialize(::sj::LevelPart* levelPart);
+  // Chooses the target: the part's closest aim point, or a nearer checkpoint not reached yet;
+  // turns the camera rig and the boxer to it and lets the enemy aimed at hit back.
   void SetupTarget();
   // Maximum health and glove base damage from the economy (10 health with one-punch deaths).
   void ApplyUpgrades();
@@ -94,12 +95,12 @@ class PlayerBehaviour : public Component {
   void OnInputEnd(glm::vec2 position);
 
   Transform* TargetToHitTransform() const;
-  LevelPartBehaviour* LevelPart() const;
+  ::sj::LevelPart* LevelPart() const;
   // Where the player's body really is (its ragdoll's pelvis, which walks and falls), the point
   // targets are measured from; the component's own transform stays where the boxer was placed.
   glm::vec3 BodyPosition() const;
-  // The joystick the player listens to: the scene's first active one, found when created or at
-  // the part's start. A scene may name another one.
+  // The joystick the player listens to: the level controller's, else the scene's first active
+  // one, found when created or at the part's start. A scene may name another one.
   Joystick* GetJoystick() const;
   void SetJoystick(Joystick* joystick);
   bool HasInputStarted() const { return hasInputStarted; }
@@ -126,7 +127,9 @@ class PlayerBehaviour : public Component {
   void UpdateTarget();
   void Punch(float swing, bool leftSide);
   void AimCamera(Transform& target);
-  void TiltCameraFor(Transform& target);
+  void TiltCameraFor(const ::sj::BoxerBehaviour& enemy);
+  Joystick* FindJoystick() const;
+  glm::vec3 MovementPosition() const;
   void AddGloveVibrations();
   void SubscribeJoystick();
   void UnsubscribeJoystick();
@@ -143,7 +146,7 @@ class PlayerBehaviour : public Component {
   Ref<MovementBehaviour> movementBehaviour;
   Ref<GlovesController> glovesController;
   Ref<Joystick> joystick;
-  Ref<LevelPartBehaviour> levelPartBehaviour;
+  Ref<::sj::LevelPart> levelPartBehaviour;
   Ref<ThirdPersonCameraBehaviour> thirdPersonCameraBehaviour;
   double inputStartTime = 0.0;
   bool hasInputStarted = false;

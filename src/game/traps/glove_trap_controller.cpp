@@ -4,7 +4,7 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
-#include "game/core/level_part_behaviour.h"
+#include "game/core/level_part.h"
 #include "game/player/player_behaviour.h"
 #include "platform/core/scene.h"
 #include "platform/animation/tween_factory.h"
@@ -12,7 +12,7 @@
 namespace sj {
 
 void GloveTrapController::OnFirstFrame() {
-  levelPartBehaviour = Ref<LevelPartBehaviour>(GetComponentInParent<LevelPartBehaviour>(true));
+  levelPartBehaviour = Ref<LevelPart>(GetComponentInParent<LevelPart>(true));
 }
 
 void GloveTrapController::PlayPunch() {
@@ -20,7 +20,7 @@ void GloveTrapController::PlayPunch() {
 }
 
 void GloveTrapController::Punch() {
-  LevelPartBehaviour* part = levelPartBehaviour.Get();
+  LevelPart* part = levelPartBehaviour.Get();
   if (!rotateTowards || !part) {
     PlayPunch();
     return;

@@ -10,7 +10,7 @@
 
 namespace sj {
 
-class LevelPartBehaviour;
+class LevelPart;
 
 class GloveTrapController : public Component {
  public:
@@ -32,7 +32,7 @@ class GloveTrapController : public Component {
   void PlayPunch();
 
   bool isPunching = false;
-  Ref<LevelPartBehaviour> levelPartBehaviour;
+  Ref<LevelPart> levelPartBehaviour;
 };
 
 }  // namespace sj

@@ -18,9 +18,9 @@ class BoxerBehaviourTest : public BoxerArena {
   BoxerBehaviourTest() {
     SceneObject& partObject = scene.CreateObject("Arena Part");
     partObject.GetTransform().SetPosition({0.f, 0.f, 1.f});
-    part = &partObject.AddComponent<LevelPartBehaviour>();
+    part = &partObject.AddComponent<TargetListPart>();
   }
-  LevelPartBehaviour* part = nullptr;
+  TargetListPart* part = nullptr;
 };
 
 TEST_F(BoxerBehaviourTest, TheBoxerLeavesItsPartOnItsFirstFrameWhereItStands) {
@@ -88,7 +88,7 @@ TEST_F(BoxerBehaviourTest, ADestroyedBoxerNoLongerHearsItsPart) {
 TEST_F(BoxerBehaviourTest, ASecondInitializeMovesTheBoxerToTheNewPart) {
   TestBoxer boxer = MakeBoxer();
   boxer.Boxer->Initialize(part);
-  auto& other = scene.CreateObject("Other Part").AddComponent<LevelPartBehaviour>();
+  auto& other = scene.CreateObject("Other Part").AddComponent<TargetListPart>();
   boxer.Boxer->Initialize(&other);
   EXPECT_EQ(part->OnPartComplete.HandlerCount(), 1u);
   other.OnPartComplete.Raise();

@@ -21,7 +21,7 @@
 #include "game/boxers/movement_controller.h"
 #include "game/boxers/punch_source.h"
 #include "game/boxers/ragdoll_behaviour.h"
-#include "game/core/level_part_behaviour.h"
+#include "game/core/target_list_part.h"
 #include "game/feedback/effects_manager.h"
 #include "game/boxers/gloves/gloves_controller.h"
 #include "game/boxers/perfect_behaviour.h"

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "game/core/level_controller.h"
+#include "game/levels/level_controller.h"
 #include "game/core/level_manager.h"
 #include "game/economy/incremental_manager.h"
 #include "game/economy/stats_utility.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/level_controller.h"
+#include "game/levels/level_controller.h"
 #include "game/core/level_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/object_template.h"

@@ -12,9 +12,9 @@
 
 #include "game/boxers/boxer_scaler_behaviour.h"
 #include "game/camera/third_person_camera_behaviour.h"
-#include "game/core/level_controller.h"
+#include "game/levels/level_controller.h"
 #include "game/core/level_manager.h"
-#include "game/core/level_part_behaviour.h"
+#include "game/core/target_list_part.h"
 #include "game/economy/incremental_manager.h"
 #include "game/screens/tutorial_panel.h"
 #include "game/boxers/gloves/gloves_test_support.h"
@@ -88,7 +88,7 @@ class PlayerWorld : public GloveArena {
     follow.GetTransform().SetLocalRotation(EulerDegrees({0.f, 90.f, 0.f}));
     rig->FollowCamera = &follow;
 
-    part = &scene.CreateObject("Arena Part").AddComponent<LevelPartBehaviour>();
+    part = &scene.CreateObject("Arena Part").AddComponent<TargetListPart>();
     player = &boxer.Boxer->Object().AddComponent<PlayerBehaviour>();
     part->Player = player;
     enemyHead = &MakeMark({0.f, 1.5f, 5.f});
@@ -144,7 +144,7 @@ class PlayerWorld : public GloveArena {
   LevelController* controller = nullptr;
   GloveBoxer boxer;
   ThirdPersonCameraBehaviour* rig = nullptr;
-  LevelPartBehaviour* part = nullptr;
+  TargetListPart* part = nullptr;
   PlayerBehaviour* player = nullptr;
   Transform* enemyHead = nullptr;
 };

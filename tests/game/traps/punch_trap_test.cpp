@@ -6,7 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
-#include "game/core/level_part_behaviour.h"
+#include "game/core/target_list_part.h"
 #include "game/traps/glove_trap_controller.h"
 #include "game/player/player_behaviour.h"
 #include "game/traps/punch_button_trigger.h"
@@ -131,7 +131,7 @@ class GloveTrapTest : public ::testing::Test {
  protected:
   GloveTrapTest() {
     scene.GetLog().SetStderr(false);
-    part = &scene.CreateObject("Arena Part").AddComponent<LevelPartBehaviour>();
+    part = &scene.CreateObject("Arena Part").AddComponent<TargetListPart>();
     SceneObject& player = scene.CreateObject("Player", &part->GetTransform());
     part->Player = &player.AddComponent<PlayerBehaviour>();
     SceneObject& trapObject = scene.CreateObject("Trap", &part->GetTransform());
@@ -152,7 +152,7 @@ class GloveTrapTest : public ::testing::Test {
     return glm::degrees(std::atan2(forward.x, forward.z));
   }
   Scene scene;
-  LevelPartBehaviour* part = nullptr;
+  TargetListPart* part = nullptr;
   Animator* animator = nullptr;
   GloveTrapController* trap = nullptr;
 };

@@ -8,7 +8,9 @@
 #include "game/boxers/boxer_health_behaviour.h"
 #include "game/boxers/ragdoll_behaviour.h"
 #include "game/boxers/spline_force_movement_behaviour.h"
-#include "game/core/level_controller.h"
+#include "game/core/level_info.h"
+#include "game/core/level_part.h"
+#include "game/core/level_settings.h"
 #include "game/economy/incremental_manager.h"
 #include "game/arena/destructible_glass.h"
 #include "game/experiments/polish_ab_test.h"
@@ -41,7 +43,7 @@ bool CarriesGlass(const ContactEvent& contact) {
   return contact.OtherBody && contact.OtherBody->GetComponent<DestructibleGlass>();
 }
 
-const LevelController* Settings(Scene& scene) { return LevelController::Instance(scene); }
+const LevelSettings* Settings(Scene& scene) { return FindLevelSettings(scene); }
 
 }  // namespace
 
@@ -76,10 +78,16 @@ void GloveLauncherBehaviour::OnCreated() {
   environmentLayer = layers.NameToLayer("Environment");
 }
 
+// The spline, the first arm and the effects live under the level their boxer fights in, so
+// clearing the level takes them along. The boxer itself leaves the level on its first frame, so
+// the level is found through the boxer's arena part (or the glove's own place); without one they
+// sit at the top of the scene.
 Transform* GloveLauncherBehaviour::LevelParent() const {
-  // The spline, the first arm and the effects live in the level's frame once the level
-  // controller names the current level; until then they sit at the top of the scene.
-  return nullptr;
+  const BoxerBehaviour* owner = boxer.Get();
+  const LevelPart* part = owner ? owner->LevelPart() : nullptr;
+  const LevelInfo* info = part ? part->GetComponentInParent<LevelInfo>(true) : nullptr;
+  if (!info) info = GetComponentInParent<LevelInfo>(true);
+  return info ? &info->GetTransform() : nullptr;
 }
 
 void GloveLauncherBehaviour::OnFirstFrame() {
@@ -145,7 +153,7 @@ void GloveLauncherBehaviour::SetupBoxer(BoxerBehaviour* value) {
 
 void GloveLauncherBehaviour::Shoot(const glm::vec3& targetPosition, float splineOffset) {
   Scene& scene = GetScene();
-  const LevelController* settings = Settings(scene);
+  const LevelSettings* settings = Settings(scene);
   isReturning = false;
   isMoving = true;
   SplineForceMovementBehaviour* mover = splineForceMovementBehaviour;
@@ -255,7 +263,7 @@ void GloveLauncherBehaviour::OnContact(const ContactEvent& contact) {
     ReturnGlove();
     return;
   }
-  const LevelController* settings = Settings(GetScene());
+  const LevelSettings* settings = Settings(GetScene());
   if (layer == environmentLayer && !(settings && settings->UseCrowdLevels))
     ReturnGloveDelayed(kEnvironmentReturnDelay);
 }

@@ -103,6 +103,10 @@ class GloveLauncherBehaviour : public Component {
   bool CollidersActive() const { return collidersActive; }
 
   void OnCreated() override;
+  // Where the glove's path, first arm and effects are kept: the level the boxer belongs to, or
+  // null (the scene's top) when it belongs to none.
+  Transform* LevelParent() const;
+
   void OnFirstFrame() override;
   void OnEnabled() override;
   void OnDisabled() override;
@@ -122,7 +126,6 @@ class GloveLauncherBehaviour : public Component {
   void ChooseArm();
   void EndArmThrow();
   Routine ReturnAfter(float delay);
-  Transform* LevelParent() const;
 
   Ref<BoxerBehaviour> boxer;
   SplineForceMovementBehaviour* splineForceMovementBehaviour = nullptr;  // on this object

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/boxers/anchor_to_object_behaviour.h"
-#include "game/core/level_controller.h"
+#include "game/core/level_settings.h"
 #include "game/feedback/effects_manager.h"
 #include "game/boxers/gloves/glove_launcher_behaviour.h"
 #include "platform/render/particle_system.h"
@@ -57,9 +57,10 @@ void GlovePropertiesBehaviour::OnCreated() {
 
 Ref<SceneObject> GlovePropertiesBehaviour::MakeEffect(const ObjectTemplate* effect) {
   if (!effect) return nullptr;
-  // In the world's frame, following the glove without being its child (a child would vanish
+  // Under the boxer's level, following the glove without being its child (a child would vanish
   // with the glove's hand slot and move with its spin).
-  SceneObject& instance = GetScene().Instantiate(*effect);
+  Transform* level = gloveLauncherBehaviour ? gloveLauncherBehaviour->LevelParent() : nullptr;
+  SceneObject& instance = GetScene().Instantiate(*effect, level);
   auto& anchor = instance.AddComponent<AnchorToObjectBehaviour>();
   anchor.SetTarget(&Component::GetTransform());
   StopEffect(&instance);
@@ -148,7 +149,7 @@ void GlovePropertiesBehaviour::OnContact(const ContactEvent& contact) {
   if (!kind || !kind->HitParticles || hasPlayedHitParticles) return;
   if (!gloveLauncherBehaviour || !gloveLauncherBehaviour->IsMoving()) return;
   Scene& scene = GetScene();
-  const LevelController* settings = LevelController::Instance(scene);
+  const LevelSettings* settings = FindLevelSettings(scene);
   if (settings && settings->UseCameraFreeze) freezeFramesCounter = FREEZE_FRAMES;
   if (settings && settings->UseCameraShake) Shake(scene, ImpulseType::Medium);
 

@@ -1,6 +1,6 @@
 #include "game/boxers/gloves/glove_vibration_behaviour.h"
 
-#include "game/core/level_controller.h"
+#include "game/core/level_settings.h"
 #include "game/feedback/haptic_manager.h"
 #include "game/boxers/gloves/glove_launcher_behaviour.h"
 #include "platform/physics/physics_contacts.h"
@@ -32,7 +32,7 @@ void GloveVibrationBehaviour::OnDisabled() {
 }
 
 bool GloveVibrationBehaviour::UseNewHaptic() const {
-  const LevelController* settings = LevelController::Instance(GetScene());
+  const LevelSettings* settings = FindLevelSettings(GetScene());
   return settings && settings->UseNewHaptic;
 }
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "game/core/level_controller.h"
+#include "game/levels/level_controller.h"
 #include "game/experiments/polish_ab_test.h"
 #include "game/feedback/haptic_manager.h"
 #include "game/boxers/gloves/glove_arm.h"

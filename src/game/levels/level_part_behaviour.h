@@ -1,0 +1,107 @@
+// LevelPartBehaviour: one arena part of a generated level. It owns the part's player boxer,
+// enemy boxers, crowd enemies and checkpoints, swaps the enemies for the roster's when asked,
+// tells the player what to aim at, and once the last enemy is down runs a second of slow motion,
+// completes and moves its level on.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "game/boxers/boxer_health_behaviour.h"
+#include "game/core/level_part.h"
+#include "game/levels/part_enemy.h"
+#include "platform/core/event.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+
+namespace sj {
+
+class Camera;
+class CheckpointBehaviour;
+class LevelBehaviour;
+struct ObjectTemplate;
+
+// Rules:
+// - Initialize(level, index): store both, collect the enemies, checkpoints and the player from
+//   the part's descendants (the player's boxer is no enemy), replace the enemies if the roster
+//   says so, initialise the enemies (list order) and then the player, and switch every boxer off.
+// - Replacement: level 1 part 0 always takes the tutorial boxer; otherwise the typed roster (with
+//   UseTypedEnemies) or the difficulty tiers (always asked, so its draw happens either way) give
+//   the template, used only with UseTypedEnemies or more than one part per level. Replacements
+//   are made at the scene root where the old ones stood, last enemy first.
+// - A removal of a listed enemy re-runs the win check; any other removal changes nothing. While
+//   an enemy is left the player chooses its target again; when none is left the completion
+//   routine starts, once: slow motion (0.2) for a real second, normal speed, CompletePart, and
+//   the level's next part (after the last one the level is won).
+// - Until the enemy brain reports deaths itself, the part hears each enemy's health die.
+class LevelPartBehaviour : public LevelPart {
+ public:
+  static constexpr float SLOW_MOTION_TIME_SCALE = 0.2f;
+  static constexpr float SLOW_MOTION_SECONDS = 1.f;  // real time
+  static constexpr float PINATA_DELAY = 0.2f;        // game time
+
+  // Set on the component.
+  bool isPinataLevel = false;
+  Ref<SceneObject> typedEnemiesProvider;  // carries a TempEnemiesProvider
+
+  // The owning level, set by Initialize.
+  Ref<::sj::LevelBehaviour> LevelBehaviour;
+
+  void OnCreated() override;
+  void OnDestroyed() override;
+
+  void Initialize(::sj::LevelBehaviour* levelBehaviour, std::int32_t levelPartIndex);
+  void MakeActive();
+  void CompletePart();
+
+  const std::vector<Ref<PartEnemy>>& GetEnemies() const { return enemyBoxers; }
+  // Crowd enemies are not built yet: the list stays empty.
+  const std::vector<Ref<Component>>& GetSimpleBoxers() const { return simpleEnemies; }
+  const std::vector<Ref<CheckpointBehaviour>>& GetCheckpoints() const { return checkpoints; }
+
+  void RemoveBoxer(PartEnemy& enemy);
+  void RemoveSimpleBoxer(Component& enemy);
+  void OnPinataDestroyed();
+
+  // Distances are from `from`, the player's body.
+  Transform* GetClosestTarget(const glm::vec3& from) const override;
+  Transform* GetClosestCheckpoint(const glm::vec3& from) const override;
+  SceneObject* GetClosestEnemy(const glm::vec3& from) const override;
+  PartEnemy* GetClosestEnemyBoxer(const glm::vec3& from) const;
+  // The crowd enemy to aim at; none until crowd enemies exist.
+  Transform* GetClosestSimpleEnemy(const glm::vec3& from) const;
+
+  bool IsComplete() const { return isComplete; }
+  std::int32_t LevelPartIndex() const { return levelPartIndex; }
+  bool IsCompleting() const { return completing; }
+
+ private:
+  void CollectFromDescendants();
+  void ReplaceEnemiesIfNecessary(std::int32_t partIndex, std::int32_t level);
+  const ObjectTemplate* ChooseReplacement(std::int32_t partIndex, std::int32_t level,
+                                          bool& forced);
+  void EnableBoxers(bool enable);
+  void CheckIfWin();
+  void WatchDeaths();
+  void StopWatchingDeaths();
+  std::int32_t LevelNumber() const;
+  Routine CompleteLevelPartRoutine();
+  Routine PinataWinLevelRoutine();
+
+  std::vector<Ref<PartEnemy>> enemyBoxers;
+  std::vector<Ref<Component>> simpleEnemies;
+  bool isComplete = false;
+  bool completing = false;  // the completion routine has started
+  std::int32_t levelPartIndex = 0;
+  Ref<Camera> mainCamera;
+  std::vector<Ref<CheckpointBehaviour>> checkpoints;
+
+  struct DeathWatch {
+    Ref<BoxerHealthBehaviour> health;
+    Ref<PartEnemy> enemy;
+    EventToken token = 0;
+  };
+  std::vector<DeathWatch> deathWatches;
+};
+
+}  // namespace sj

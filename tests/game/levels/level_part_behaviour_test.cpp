@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "game/levels/level_test_support.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/physics_contacts.h"
+
+namespace sj {
+namespace {
+
+using testing_levels::LevelWorld;
+
+class LevelPartTest : public LevelWorld {
+ protected:
+  void PrepareAndStart() {
+    Prepare();
+    levels->StartLevel();
+    Step();
+  }
+  PartEnemy& Enemy(std::size_t i) { return *CurrentPart().GetEnemies()[i].Get(); }
+  void Kill(PartEnemy& enemy) { enemy.BoxerHealthBehaviour->UpdateHealth(-100000.f); }
+};
+
+TEST_F(LevelPartTest, TwoEnemiesDownInOneFrameCompleteThePartOnceAfterASlowSecond) {
+  PrepareAndStart();
+  LevelPartBehaviour& part = CurrentPart();
+  int completions = 0;
+  part.OnPartComplete.Subscribe([&] { ++completions; });
+  PartEnemy& first = Enemy(0);
+  Kill(first);
+  Kill(Enemy(0));
+  part.RemoveBoxer(first);  // a second report of the same death changes nothing
+  EXPECT_TRUE(part.IsCompleting());
+  EXPECT_FLOAT_EQ(time->TargetTimeScale, LevelPartBehaviour::SLOW_MOTION_TIME_SCALE);
+  Step(static_cast<int>(0.9f / kFrame));
+  EXPECT_FALSE(part.IsComplete());  // the second is real time, however slow the game runs
+  EXPECT_EQ(levels->LevelState(), LevelStateType::Playing);
+  Step(static_cast<int>(0.2f / kFrame));
+  EXPECT_TRUE(part.IsComplete());
+  EXPECT_EQ(completions, 1);
+  EXPECT_FLOAT_EQ(time->TargetTimeScale, 1.f);
+  EXPECT_EQ(levels->LevelState(), LevelStateType::Won);
+}
+
+TEST_F(LevelPartTest, ALossDuringTheSlowSecondStands) {
+  PrepareAndStart();
+  KillEnemies();
+  levels->LoseLevel();
+  Step(static_cast<int>(1.2f / kFrame));
+  EXPECT_EQ(levels->LevelState(), LevelStateType::Lost);
+}
+
+TEST_F(LevelPartTest, TheTargetFollowsThePlayersMovingBody) {
+  PrepareAndStart();
+  LevelPartBehaviour& part = CurrentPart();
+  PlayerBehaviour& player = *part.Player.Get();
+  // The body stands at z 3: the enemy straight ahead at z 6 is nearer than the one at (2, 8).
+  EXPECT_EQ(player.TargetToHitTransform(), BoxerOf(Enemy(0))->RagdollBehaviour->Head);
+  EXPECT_TRUE(BoxerOf(Enemy(0))->CanHitPlayer);
+  // The body walks over beside the far enemy; the boxer's own transform stays behind.
+  Transform* pelvis = player.BoxerBehaviour->RagdollBehaviour->PelvisRigidbody;
+  pelvis->SetPosition(EnemyBody(Enemy(1))->Position() + glm::vec3(0.f, 0.f, -0.5f));
+  EXPECT_EQ(part.GetClosestTarget(player.BodyPosition()), EnemyHead(Enemy(1)));
+  EXPECT_EQ(part.GetClosestEnemy(player.BodyPosition()), &Enemy(1).Object());
+  // When an enemy goes down while another is left, the player chooses again.
+  Kill(Enemy(0));
+  EXPECT_EQ(player.TargetToHitTransform(), EnemyHead(Enemy(0)));
+  EXPECT_FALSE(part.IsCompleting());
+}
+
+class CheckpointTest : public LevelPartTest {
+ protected:
+  CheckpointTest() {
+    controller->UseCheckpoints = true;
+    controller->NumberOfGeneratedLevelsAtATime = 1;
+  }
+  CheckpointBehaviour& Checkpoint() { return *CurrentPart().GetCheckpoints()[0].Get(); }
+  void Touch(const char* layer) {
+    SceneObject& visitor = scene.CreateObject(std::string("Visitor on ") + layer);
+    visitor.SetLayer(Layer(layer));
+    TriggerEvent trigger;
+    trigger.Other = &visitor.AddComponent<SphereCollider>();
+    Checkpoint().OnTriggerContact(trigger);
+  }
+};
+
+TEST_F(CheckpointTest, ANearerCheckpointIsTheTargetUntilItIsReached) {
+  PrepareAndStart();
+  PlayerBehaviour& player = *CurrentPart().Player.Get();
+  EXPECT_EQ(player.TargetToHitTransform(), &Checkpoint().GetTransform());
+  EXPECT_FALSE(BoxerOf(Enemy(0))->CanHitPlayer);  // a checkpoint target lets no enemy hit
+  Touch("Player");
+  EXPECT_TRUE(Checkpoint().IsReached());
+  EXPECT_EQ(player.TargetToHitTransform(), EnemyHead(Enemy(0)));
+  EXPECT_EQ(CurrentPart().GetClosestCheckpoint(player.BodyPosition()), nullptr);
+}
+
+TEST_F(CheckpointTest, OnlyThePlayerActivatesAndTheLevelPausesOnce) {
+  PrepareAndStart();
+  Touch("Enemy");
+  EXPECT_FALSE(Checkpoint().IsActivated());
+  int pauses = 0;
+  levels->OnLevelPause.Subscribe([&] { ++pauses; });
+  Touch("Player");
+  Touch("Player");
+  Step(static_cast<int>(0.3f / kFrame));
+  EXPECT_EQ(pauses, 1);
+  EXPECT_EQ(levels->LevelState(), LevelStateType::Paused);
+}
+
+}  // namespace
+}  // namespace sj
