@@ -20,7 +20,7 @@ void LevelController::OnEnabled() { Subscribe(); }
 
 // The level manager may be made after the controller; its first frame comes after this one's.
 void LevelController::OnFirstFrame() {
-  if (!levelManager) Subscribe();
+  if (!initSubscription) Subscribe();
 }
 
 void LevelController::OnDisabled() { Unsubscribe(); }
@@ -34,26 +34,17 @@ void LevelController::Subscribe() {
   Unsubscribe();
   LevelManager* levels = LevelManager::Instance(GetScene());
   if (!levels) return;
-  levelManager = Ref<LevelManager>(levels);
-  initToken = levels->OnLevelInit.Subscribe([this] { OnLevelInit(); });
-  awakeToken = levels->OnLevelAwake.Subscribe([] {});
-  startToken = levels->OnLevelStart.Subscribe([] {});
-  winToken = levels->OnLevelWin.Subscribe([this] { ResetJoystick(); });
-  loseToken = levels->OnLevelLose.Subscribe([this] { ResetJoystick(); });
-  completeToken = levels->OnLevelComplete.Subscribe([this] { OnLevelComplete(); });
+  initSubscription = levels->OnLevelInit.SubscribeScoped([this] { OnLevelInit(); });
+  winSubscription = levels->OnLevelWin.SubscribeScoped([this] { ResetJoystick(); });
+  loseSubscription = levels->OnLevelLose.SubscribeScoped([this] { ResetJoystick(); });
+  completeSubscription = levels->OnLevelComplete.SubscribeScoped([this] { OnLevelComplete(); });
 }
 
 void LevelController::Unsubscribe() {
-  if (LevelManager* levels = levelManager.Get()) {
-    levels->OnLevelInit.Unsubscribe(initToken);
-    levels->OnLevelAwake.Unsubscribe(awakeToken);
-    levels->OnLevelStart.Unsubscribe(startToken);
-    levels->OnLevelWin.Unsubscribe(winToken);
-    levels->OnLevelLose.Unsubscribe(loseToken);
-    levels->OnLevelComplete.Unsubscribe(completeToken);
-  }
-  levelManager.Reset();
-  initToken = awakeToken = startToken = winToken = loseToken = completeToken = 0;
+  initSubscription.Reset();
+  winSubscription.Reset();
+  loseSubscription.Reset();
+  completeSubscription.Reset();
 }
 
 LevelProvider* LevelController::ChooseProvider() const {
@@ -76,7 +67,7 @@ void LevelController::GenerateLevel(LevelProvider* provider, std::int32_t level)
 // one, and a completion that stays on the same level (no advance armed) none at all, so no
 // level is ever recorded twice.
 void LevelController::OnLevelInit() {
-  LevelManager* levels = levelManager.Get();
+  LevelManager* levels = LevelManager::Instance(GetScene());
   LevelGenerationManager* generation = LevelGenerationManager::Instance(GetScene());
   if (!levels || !generation) return;
   UseNewHaptic = true;
@@ -97,7 +88,7 @@ void LevelController::OnLevelInit() {
 }
 
 void LevelController::OnLevelComplete() {
-  LevelManager* levels = levelManager.Get();
+  LevelManager* levels = LevelManager::Instance(GetScene());
   if (!levels) return;
   if (LevelBehaviour* level = CurrentLevelBehaviour.Get()) level->CompleteLevel();
   LevelGenerationManager* generation = LevelGenerationManager::Instance(GetScene());

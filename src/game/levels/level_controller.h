@@ -54,13 +54,10 @@ class LevelController : public SingletonComponent<LevelController>, public Level
   void ResetJoystick();
   void GenerateLevel(LevelProvider* provider, std::int32_t level);
 
-  Ref<LevelManager> levelManager;
-  EventToken initToken = 0;
-  EventToken awakeToken = 0;
-  EventToken startToken = 0;
-  EventToken winToken = 0;
-  EventToken loseToken = 0;
-  EventToken completeToken = 0;
+  Subscription initSubscription;  // tests true while the level events are heard
+  Subscription winSubscription;
+  Subscription loseSubscription;
+  Subscription completeSubscription;
 };
 
 }  // namespace sj

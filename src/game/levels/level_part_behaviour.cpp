@@ -177,17 +177,13 @@ void LevelPartBehaviour::WatchDeaths() {
     PartEnemy* e = enemy.Get();
     BoxerHealthBehaviour* health = e ? BoxerOf(*e)->BoxerHealthBehaviour.Get() : nullptr;
     if (!health) continue;
-    DeathWatch watch{Ref<BoxerHealthBehaviour>(health), enemy, 0};
-    watch.token = health->OnDied.Subscribe([this, who = enemy] {
+    deathWatches.push_back(health->OnDied.SubscribeScoped([this, who = enemy] {
       if (PartEnemy* dead = who.Get()) RemoveBoxer(*dead);
-    });
-    deathWatches.push_back(std::move(watch));
+    }));
   }
 }
 
 void LevelPartBehaviour::StopWatchingDeaths() {
-  for (DeathWatch& watch : deathWatches)
-    if (BoxerHealthBehaviour* health = watch.health.Get()) health->OnDied.Unsubscribe(watch.token);
   deathWatches.clear();
 }
 

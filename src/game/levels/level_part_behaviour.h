@@ -96,12 +96,7 @@ class LevelPartBehaviour : public LevelPart {
   Ref<Camera> mainCamera;
   std::vector<Ref<CheckpointBehaviour>> checkpoints;
 
-  struct DeathWatch {
-    Ref<BoxerHealthBehaviour> health;
-    Ref<PartEnemy> enemy;
-    EventToken token = 0;
-  };
-  std::vector<DeathWatch> deathWatches;
+  std::vector<Subscription> deathWatches;  // one per enemy boxer's death
 };
 
 }  // namespace sj
