@@ -16,11 +16,14 @@ struct BenchAction : PlannerAction {
 };
 
 struct EnemyAgent {
-  explicit EnemyAgent(Scene& scene) : agent(scene.CreateObject("enemy").AddComponent<PlannerAgent>()) {
-    for (const char* key : {"HitPerformed", "RequireDodgeAction", "RequireRest", "CanBackflip", "KeepCloseToTarget"})
+  explicit EnemyAgent(Scene& scene)
+      : agent(scene.CreateObject("enemy").AddComponent<PlannerAgent>()) {
+    for (const char* key :
+         {"HitPerformed", "RequireDodgeAction", "RequireRest", "CanBackflip", "KeepCloseToTarget"})
       agent.AddWorldState(key, false);
     agent.AddGoal("HitPerformed", true);
-    Action({{"RequireRest", false}, {"RequireDodgeAction", false}}, {{"CanBackflip", true}, {"HitPerformed", true}});
+    Action({{"RequireRest", false}, {"RequireDodgeAction", false}},
+           {{"CanBackflip", true}, {"HitPerformed", true}});
     Action({{"RequireDodgeAction", true}}, {{"RequireDodgeAction", false}});
     Action({{"CanBackflip", true}}, {{"RequireRest", false}});
     Action({{"RequireRest", true}}, {{"RequireRest", false}});
@@ -60,7 +63,8 @@ void BM_EnemyPlanSearch(benchmark::State& state) {
   constexpr int kCounted = 1000;
   const long long before = bench::AllocationCount();
   for (int i = 0; i < kCounted; ++i) enemy.agent.MakePlan();
-  state.counters["allocs_per_search"] = static_cast<double>(bench::AllocationCount() - before) / kCounted;
+  state.counters["allocs_per_search"] =
+      static_cast<double>(bench::AllocationCount() - before) / kCounted;
   state.counters["plan_length"] = static_cast<double>(enemy.agent.CurrentPlan().size());
   state.counters["nodes"] = enemy.agent.LastSearchNodes();
 }

@@ -32,14 +32,16 @@ bool PlanSearch::Push(const Node& node, int maxNodes) {
   nodes.push_back(node);
   open.push_back(static_cast<int>(nodes.size()) - 1);
   // std::push_heap keeps the "largest" on top, so the comparison is reversed.
-  std::push_heap(open.begin(), open.end(),
-                 [this](int a, int b) { return Before(nodes[static_cast<std::size_t>(b)], nodes[static_cast<std::size_t>(a)]); });
+  std::push_heap(open.begin(), open.end(), [this](int a, int b) {
+    return Before(nodes[static_cast<std::size_t>(b)], nodes[static_cast<std::size_t>(a)]);
+  });
   return true;
 }
 
 int PlanSearch::PopBest() {
-  std::pop_heap(open.begin(), open.end(),
-                [this](int a, int b) { return Before(nodes[static_cast<std::size_t>(b)], nodes[static_cast<std::size_t>(a)]); });
+  std::pop_heap(open.begin(), open.end(), [this](int a, int b) {
+    return Before(nodes[static_cast<std::size_t>(b)], nodes[static_cast<std::size_t>(a)]);
+  });
   const int best = open.back();
   open.pop_back();
   return best;
@@ -73,7 +75,8 @@ bool PlanSearch::MarkClosed(const Node& node) {
   }
 }
 
-PlanSearch::Outcome PlanSearch::Find(const SearchProblem& problem, int maxNodes, std::vector<int>& plan) {
+PlanSearch::Outcome PlanSearch::Find(const SearchProblem& problem, int maxNodes,
+                                     std::vector<int>& plan) {
   plan.clear();
   nodes.clear();
   open.clear();
@@ -103,7 +106,8 @@ PlanSearch::Outcome PlanSearch::Find(const SearchProblem& problem, int maxNodes,
     for (int i = 0; i < actionCount; ++i) {
       const std::uint64_t bit = std::uint64_t{1} << i;
       const SearchAction& action = problem.Actions[static_cast<std::size_t>(i)];
-      if ((node.Used & bit) || !Holds(node.State, action.PreconditionMask, action.PreconditionValues))
+      if ((node.Used & bit) ||
+          !Holds(node.State, action.PreconditionMask, action.PreconditionValues))
         continue;
       Node child = node;
       child.State = (node.State & ~action.EffectMask) | (action.EffectValues & action.EffectMask);

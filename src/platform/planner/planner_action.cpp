@@ -9,9 +9,12 @@ namespace sj {
 
 const char* ActionResultName(ActionResult result) {
   switch (result) {
-    case ActionResult::Continue: return "Continue";
-    case ActionResult::Break: return "Break";
-    case ActionResult::Complete: return "Complete";
+    case ActionResult::Continue:
+      return "Continue";
+    case ActionResult::Break:
+      return "Break";
+    case ActionResult::Complete:
+      return "Complete";
   }
   return "?";
 }

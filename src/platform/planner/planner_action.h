@@ -3,11 +3,10 @@
 // world at planning time, an execution area it must be in, and its per-frame step.
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <limits>
 #include <optional>
 #include <string_view>
-
-#include <glm/vec3.hpp>
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -49,7 +48,9 @@ class PlannerAction : public Component {
   Transform* ExecutionAreaTransform() const;
   // Where the area is now, or nothing when there is none.
   std::optional<glm::vec3> ExecutionAreaPosition() const;
-  bool HasFiniteRange() const { return executionRangeLimit < std::numeric_limits<float>::infinity(); }
+  bool HasFiniteRange() const {
+    return executionRangeLimit < std::numeric_limits<float>::infinity();
+  }
 
   // The transform whose distance to the area counts; the enemy actions answer the enemy's body.
   // Null means the body is gone, and the action cannot be in its area.

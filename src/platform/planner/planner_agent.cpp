@@ -11,11 +11,31 @@ namespace {
 
 std::uint64_t Bit(int index) { return std::uint64_t{1} << index; }
 
+// Sets the bits of every pair whose key has a slot; false when one has none (it is still
+// skipped, so effects on unknown keys simply do nothing).
+template <class SlotOf>
+bool AddPairs(const WorldState& pairs, const SlotOf& slotOf, std::uint64_t& mask,
+              std::uint64_t& values) {
+  bool all = true;
+  for (const WorldState::Entry& pair : pairs.Entries()) {
+    const int slot = slotOf(pair.Key);
+    if (slot < 0) {
+      all = false;
+      continue;
+    }
+    mask |= Bit(slot);
+    if (pair.Value) values |= Bit(slot);
+  }
+  return all;
+}
+
 }  // namespace
 
 // --- Goal and world state ------------------------------------------------------------------------
 
-void PlannerAgent::AddGoal(std::string_view key, bool value) { MarkModified(goals.Add(key, value)); }
+void PlannerAgent::AddGoal(std::string_view key, bool value) {
+  MarkModified(goals.Add(key, value));
+}
 void PlannerAgent::RemoveGoal(StateKey key) { MarkModified(goals.Remove(key)); }
 
 void PlannerAgent::ClearGoals() {
@@ -27,12 +47,15 @@ void PlannerAgent::AddWorldState(std::string_view key, bool value) {
   MarkModified(worldState.Add(key, value));
 }
 
-void PlannerAgent::SetWorldState(StateKey key, bool value) { MarkModified(worldState.Set(key, value)); }
+void PlannerAgent::SetWorldState(StateKey key, bool value) {
+  MarkModified(worldState.Set(key, value));
+}
 
 // --- Actions, resolver, listeners ----------------------------------------------------------------
 
 void PlannerAgent::AddAction(PlannerAction& action) {
-  const bool known = std::any_of(actions.begin(), actions.end(), [&](const Ref<PlannerAction>& a) { return a == &action; });
+  const bool known = std::any_of(actions.begin(), actions.end(),
+                                 [&](const Ref<PlannerAction>& a) { return a == &action; });
   if (!known) actions.emplace_back(&action);
 }
 
@@ -57,9 +80,10 @@ PlanSubscriptions PlannerAgent::AddPlanListener(PlanListener& listener) {
   PlanSubscriptions subscriptions;
   subscriptions.Found = OnPlanFound.SubscribeScoped(
       [&listener](const WorldState& goal, PlanView found) { listener.OnPlanFound(goal, found); });
-  subscriptions.Failed =
-      OnPlanSearchFailed.SubscribeScoped([&listener](const WorldState& goal) { listener.OnPlanSearchFailed(goal); });
-  subscriptions.Finished = OnPlanFinished.SubscribeScoped([&listener] { listener.OnPlanFinished(); });
+  subscriptions.Failed = OnPlanSearchFailed.SubscribeScoped(
+      [&listener](const WorldState& goal) { listener.OnPlanSearchFailed(goal); });
+  subscriptions.Finished =
+      OnPlanFinished.SubscribeScoped([&listener] { listener.OnPlanFinished(); });
   return subscriptions;
 }
 
@@ -73,7 +97,8 @@ bool PlannerAgent::CompileProblem(SearchProblem& problem) {
   const int keyCount = std::min(static_cast<int>(keys.size()), PlanSearch::kMaxKeys);
   if (static_cast<int>(keys.size()) > keyCount && !warnedKeys) {
     warnedKeys = true;
-    GetLog().Warning(Concat("Planner agent '", Name(), "': only the first ", keyCount, " world-state keys are planned over"));
+    GetLog().Warning(Concat("Planner agent '", Name(), "': only the first ", keyCount,
+                            " world-state keys are planned over"));
   }
   const auto slotOf = [&](StateKey key) {
     const int index = worldState.IndexOf(key);
@@ -94,21 +119,10 @@ bool PlannerAgent::CompileProblem(SearchProblem& problem) {
     if (static_cast<int>(searchActions.size()) == PlanSearch::kMaxActions) continue;
     SearchAction compiled;
     compiled.Cost = action->Cost;
-    bool usable = true;
-    for (const WorldState::Entry& pre : action->Preconditions().Entries()) {
-      const int slot = slotOf(pre.Key);
-      if (slot < 0) usable = false;
-      if (slot < 0) break;
-      compiled.PreconditionMask |= Bit(slot);
-      if (pre.Value) compiled.PreconditionValues |= Bit(slot);
-    }
-    for (const WorldState::Entry& effect : action->Effects().Entries()) {
-      const int slot = slotOf(effect.Key);
-      if (slot < 0) continue;
-      compiled.EffectMask |= Bit(slot);
-      if (effect.Value) compiled.EffectValues |= Bit(slot);
-    }
-    if (!usable) continue;
+    if (!AddPairs(action->Preconditions(), slotOf, compiled.PreconditionMask,
+                  compiled.PreconditionValues))
+      continue;  // it asks about a key this agent does not have
+    AddPairs(action->Effects(), slotOf, compiled.EffectMask, compiled.EffectValues);
     searchActions.push_back(compiled);
     searchSources.push_back(action);
   }
@@ -116,13 +130,7 @@ bool PlannerAgent::CompileProblem(SearchProblem& problem) {
 
   problem.GoalMask = 0;
   problem.GoalValues = 0;
-  for (const WorldState::Entry& goal : goals.Entries()) {
-    const int slot = slotOf(goal.Key);
-    if (slot < 0) return false;
-    problem.GoalMask |= Bit(slot);
-    if (goal.Value) problem.GoalValues |= Bit(slot);
-  }
-  return true;
+  return AddPairs(goals, slotOf, problem.GoalMask, problem.GoalValues);
 }
 
 bool PlannerAgent::MakePlan() {
@@ -132,7 +140,8 @@ bool PlannerAgent::MakePlan() {
   if (CompileProblem(problem)) outcome = search.Find(problem, MaxSearchNodes, planIndices);
   if (outcome == PlanSearch::Outcome::NodeLimit && !warnedLimit) {
     warnedLimit = true;
-    GetLog().Warning(Concat("Planner agent '", Name(), "': search stopped at ", MaxSearchNodes, " states"));
+    GetLog().Warning(
+        Concat("Planner agent '", Name(), "': search stopped at ", MaxSearchNodes, " states"));
   }
   if (outcome != PlanSearch::Outcome::Found) {
     retryDelay = FailedPlanningDelay;
@@ -217,7 +226,8 @@ void PlannerAgent::Finish(PlannerAction& action, ActionResult result) {
   action.EndExecution();
   action.OnExecutionEnd();
   if (result == ActionResult::Complete)
-    for (const WorldState::Entry& effect : action.Effects().Entries()) SetWorldState(effect.Key, effect.Value);
+    for (const WorldState::Entry& effect : action.Effects().Entries())
+      SetWorldState(effect.Key, effect.Value);
   OnActionFinished.Raise(action, result);
   if (CurrentAction() != &action) return;  // a listener dropped the plan
   if (result == ActionResult::Break) {
@@ -235,7 +245,8 @@ void PlannerAgent::Advance() {
     return;
   }
   PlannerAction* next = CurrentAction();
-  if (modified || !next || !next->IsActiveAndEnabled() || !next->CheckProceduralPrecondition(*this)) AbortPlan();
+  if (modified || !next || !next->IsActiveAndEnabled() || !next->CheckProceduralPrecondition(*this))
+    AbortPlan();
 }
 
 }  // namespace sj

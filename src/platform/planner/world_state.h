@@ -24,7 +24,8 @@ constexpr std::uint64_t HashStateName(std::string_view name) {
 struct StateKey {
   std::uint64_t Value = 0;
   constexpr StateKey() = default;
-  constexpr StateKey(std::string_view name) : Value(HashStateName(name)) {}  // NOLINT: implicit on purpose
+  constexpr StateKey(std::string_view name)
+      : Value(HashStateName(name)) {}  // NOLINT: implicit on purpose
   constexpr StateKey(const char* name) : StateKey(std::string_view(name)) {}
   StateKey(const std::string& name) : StateKey(std::string_view(name)) {}
   constexpr bool operator==(const StateKey&) const = default;

@@ -34,18 +34,18 @@ class PlannerAgentTest : public ::testing::Test {
  protected:
   PlannerAgentTest() {
     agent.FailedPlanningDelay = 0.5f;
-    subscriptions.push_back(agent.OnPlanFound.SubscribeScoped([this](const WorldState&, PlanView plan) {
-      journal.push_back("plan " + Text(plan));
-    }));
-    subscriptions.push_back(agent.OnPlanSearchFailed.SubscribeScoped([this](const WorldState&) {
-      journal.push_back("no plan");
-    }));
-    subscriptions.push_back(agent.OnPlanFinished.SubscribeScoped([this] { journal.push_back("finished"); }));
+    subscriptions.push_back(agent.OnPlanFound.SubscribeScoped(
+        [this](const WorldState&, PlanView plan) { journal.push_back("plan " + Text(plan)); }));
+    subscriptions.push_back(agent.OnPlanSearchFailed.SubscribeScoped(
+        [this](const WorldState&) { journal.push_back("no plan"); }));
+    subscriptions.push_back(
+        agent.OnPlanFinished.SubscribeScoped([this] { journal.push_back("finished"); }));
     subscriptions.push_back(agent.OnActionStarted.SubscribeScoped(
         [this](PlannerAction& a) { journal.push_back(Label(a) + " started"); }));
-    subscriptions.push_back(agent.OnActionFinished.SubscribeScoped([this](PlannerAction& a, ActionResult r) {
-      journal.push_back(Label(a) + " " + ActionResultName(r));
-    }));
+    subscriptions.push_back(
+        agent.OnActionFinished.SubscribeScoped([this](PlannerAction& a, ActionResult r) {
+          journal.push_back(Label(a) + " " + ActionResultName(r));
+        }));
   }
 
   ScriptedAction& Add(const ActionSpec& spec, SceneObject* on = nullptr) {
@@ -66,7 +66,9 @@ class PlannerAgentTest : public ::testing::Test {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) scene.RunFrame(kFrame);
   }
-  int Count(const std::string& line) const { return static_cast<int>(std::count(journal.begin(), journal.end(), line)); }
+  int Count(const std::string& line) const {
+    return static_cast<int>(std::count(journal.begin(), journal.end(), line));
+  }
 
   static std::string Label(const PlannerAction& action) {
     const auto* scripted = dynamic_cast<const ScriptedAction*>(&action);
@@ -74,7 +76,8 @@ class PlannerAgentTest : public ::testing::Test {
   }
   static std::string Text(PlanView plan) {
     std::string text;
-    for (const auto& action : plan) text += (text.empty() ? "" : ">") + (action ? Label(*action) : "dead");
+    for (const auto& action : plan)
+      text += (text.empty() ? "" : ">") + (action ? Label(*action) : "dead");
     return text.empty() ? "-" : text;
   }
 
@@ -131,50 +134,80 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"direct", 5.f, {}, {{"G", true}}},
                   {"prepare", 1.f, {}, {{"X", true}}},
                   {"finish", 1.f, {{"X", true}}, {{"G", true}}}},
-                 kFlags, {{"G", true}}, "prepare>finish"},
+                 kFlags,
+                 {{"G", true}},
+                 "prepare>finish"},
         PlanCase{"ShorterWinsWhenCheaper",
                  {{"direct", 1.5f, {}, {{"G", true}}},
                   {"prepare", 1.f, {}, {{"X", true}}},
                   {"finish", 1.f, {{"X", true}}, {{"G", true}}}},
-                 kFlags, {{"G", true}}, "direct"},
+                 kFlags,
+                 {{"G", true}},
+                 "direct"},
         PlanCase{"EqualCostsGoToTheFirstRegistered",
                  {{"first", 1.f, {}, {{"G", true}}}, {"second", 1.f, {}, {{"G", true}}}},
-                 kFlags, {{"G", true}}, "first"},
+                 kFlags,
+                 {{"G", true}},
+                 "first"},
         PlanCase{"EqualCostsCompareActionByAction",
                  {{"prepare", 1.f, {}, {{"X", true}}},
                   {"finish", 1.f, {{"X", true}}, {{"G", true}}},
                   {"direct", 2.f, {}, {{"G", true}}}},
-                 kFlags, {{"G", true}}, "prepare>finish"},
+                 kFlags,
+                 {{"G", true}},
+                 "prepare>finish"},
         PlanCase{"EqualCostsCompareActionByActionReversed",
                  {{"direct", 2.f, {}, {{"G", true}}},
                   {"prepare", 1.f, {}, {{"X", true}}},
                   {"finish", 1.f, {{"X", true}}, {{"G", true}}}},
-                 kFlags, {{"G", true}}, "direct"},
+                 kFlags,
+                 {{"G", true}},
+                 "direct"},
         PlanCase{"AnActionIsUsedOnceOnly",
-                 {{"toggle", 1.f, {}, {{"X", true}}}, {"needsTwo", 1.f, {{"X", true}}, {{"X", false}, {"Y", true}}},
+                 {{"toggle", 1.f, {}, {{"X", true}}},
+                  {"needsTwo", 1.f, {{"X", true}}, {{"X", false}, {"Y", true}}},
                   {"finish", 1.f, {{"X", true}, {"Y", true}}, {{"G", true}}}},
-                 kFlags, {{"G", true}}, "-"},
+                 kFlags,
+                 {{"G", true}},
+                 "-"},
         PlanCase{"NoGoalTakesTheCheapestSingleAction",
                  {{"dear", 2.f, {}, {{"X", true}}}, {"cheap", 0.5f, {}, {{"Y", true}}}},
-                 kFlags, {}, "cheap"},
-        PlanCase{"AHeldGoalStillNeedsOneAction",
-                 {{"dear", 2.f, {}, {}}, {"blocked", 0.1f, {{"Y", true}}, {}}, {"cheap", 1.f, {}, {}}},
-                 {{"G", true}, {"Y", false}}, {{"G", true}}, "cheap"},
-        PlanCase{"APreconditionOnAnUnknownKeyMakesTheActionUnusable",
-                 {{"odd", 0.1f, {{"Missing", false}}, {{"G", true}}}, {"plain", 1.f, {}, {{"G", true}}}},
-                 kFlags, {{"G", true}}, "plain"},
+                 kFlags,
+                 {},
+                 "cheap"},
+        PlanCase{
+            "AHeldGoalStillNeedsOneAction",
+            {{"dear", 2.f, {}, {}}, {"blocked", 0.1f, {{"Y", true}}, {}}, {"cheap", 1.f, {}, {}}},
+            {{"G", true}, {"Y", false}},
+            {{"G", true}},
+            "cheap"},
+        PlanCase{
+            "APreconditionOnAnUnknownKeyMakesTheActionUnusable",
+            {{"odd", 0.1f, {{"Missing", false}}, {{"G", true}}}, {"plain", 1.f, {}, {{"G", true}}}},
+            kFlags,
+            {{"G", true}},
+            "plain"},
         PlanCase{"AGoalOnAnUnknownKeyHasNoPlan",
                  {{"plain", 1.f, {}, {{"Missing", true}}}},
-                 kFlags, {{"Missing", true}}, "-"},
+                 kFlags,
+                 {{"Missing", true}},
+                 "-"},
         PlanCase{"TheEnemyDodgesBeforeItHits",
-                 {{"hit", 1.f, {{"RequireRest", false}, {"RequireDodgeAction", false}}, {{"CanBackflip", true}, {"HitPerformed", true}}},
+                 {{"hit",
+                   1.f,
+                   {{"RequireRest", false}, {"RequireDodgeAction", false}},
+                   {{"CanBackflip", true}, {"HitPerformed", true}}},
                   {"dodge", 1.f, {{"RequireDodgeAction", true}}, {{"RequireDodgeAction", false}}},
                   {"backflip", 1.f, {{"CanBackflip", true}}, {{"RequireRest", false}}},
                   {"rest", 1.f, {{"RequireRest", true}}, {{"RequireRest", false}}},
                   {"keepClose", 1.f, {}, {{"KeepCloseToTarget", true}}}},
-                 {{"HitPerformed", false}, {"RequireDodgeAction", true}, {"RequireRest", false}, {"CanBackflip", false},
+                 {{"HitPerformed", false},
+                  {"RequireDodgeAction", true},
+                  {"RequireRest", false},
+                  {"CanBackflip", false},
                   {"KeepCloseToTarget", false}},
-                 {{"HitPerformed", true}}, "dodge>hit"}),
+                 {{"HitPerformed", true}},
+                 "dodge>hit"}),
     [](const ::testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(PlannerAgentTest, ProceduralVetoesLeaveActionsOutAndAreAskedOncePerPlanning) {
@@ -237,9 +270,9 @@ TEST_F(PlannerAgentTest, RunsAPlanStepByStepWithEventsInOrder) {
   Frames(2);
   EXPECT_TRUE(agent.GetWorldState().Get("G").value());
   const std::vector<std::string> expected = {
-      "plan prepare>finish", "prepare start", "prepare started", "prepare end", "prepare Complete",
-      "plan finish",         "finish start",  "finish started",  "finish end",  "finish Complete",
-      "finished"};
+      "plan prepare>finish", "prepare start",   "prepare started", "prepare end",
+      "prepare Complete",    "plan finish",     "finish start",    "finish started",
+      "finish end",          "finish Complete", "finished"};
   EXPECT_EQ(std::vector<std::string>(journal.begin(), journal.begin() + 11), expected);
 }
 
@@ -269,10 +302,12 @@ TEST_F(PlannerAgentTest, AWorldChangeDuringTheWalkReplansInsteadOfStarting) {
   Goal({{"HitPerformed", true}});
   SceneObject& player = scene.CreateObject("player");
   player.GetTransform().SetPosition({6.f, 0.f, 0.f});
-  ScriptedAction& hit = Add({"hit", 1.f, {{"RequireDodgeAction", false}}, {{"HitPerformed", true}}});
+  ScriptedAction& hit =
+      Add({"hit", 1.f, {{"RequireDodgeAction", false}}, {{"HitPerformed", true}}});
   hit.executionRangeLimit = 1.f;
   hit.SetExecutionAreaTransform(&player.GetTransform());
-  ScriptedAction& dodge = Add({"dodge", 1.f, {{"RequireDodgeAction", true}}, {{"RequireDodgeAction", false}}});
+  ScriptedAction& dodge =
+      Add({"dodge", 1.f, {{"RequireDodgeAction", true}}, {{"RequireDodgeAction", false}}});
   dodge.FramesToRun = 100;
   auto& resolver = body.AddComponent<WalkingResolver>();
   resolver.Body = &body.GetTransform();

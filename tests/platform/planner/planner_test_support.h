@@ -2,12 +2,11 @@
 // agent called on it and writes it to a shared journal, so a test can check the exact order.
 #pragma once
 
+#include <glm/geometric.hpp>
 #include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <glm/geometric.hpp>
 
 #include "platform/core/scene.h"
 #include "platform/planner/motion_resolver.h"
