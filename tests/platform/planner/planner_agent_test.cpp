@@ -21,12 +21,23 @@ using test::WalkingResolver;
 
 constexpr float kFrame = 1.f / 60.f;
 
-struct ActionSpec {
+struct ActionRecipe {
   const char* Label;
   float Cost;
   Pairs Preconditions;
   Pairs Effects;
 };
+
+ScriptedAction& Build(SceneObject& on, const ActionRecipe& recipe,
+                      std::vector<std::string>* journal) {
+  auto& action = on.AddComponent<ScriptedAction>();
+  action.Label = recipe.Label;
+  action.Cost = recipe.Cost;
+  action.Journal = journal;
+  for (const auto& [key, value] : recipe.Preconditions) action.AddPrecondition(key, value);
+  for (const auto& [key, value] : recipe.Effects) action.AddEffect(key, value);
+  return action;
+}
 
 // One enemy-like object with an agent and its actions on the same object (so the agent's body
 // is the object's own transform), and a journal of every event and action call.
@@ -48,14 +59,8 @@ class PlannerAgentTest : public ::testing::Test {
         }));
   }
 
-  ScriptedAction& Add(const ActionSpec& spec, SceneObject* on = nullptr) {
-    auto& action = (on ? *on : body).AddComponent<ScriptedAction>();
-    action.Label = spec.Label;
-    action.Cost = spec.Cost;
-    action.Journal = &journal;
-    for (const auto& [key, value] : spec.Preconditions) action.AddPrecondition(key, value);
-    for (const auto& [key, value] : spec.Effects) action.AddEffect(key, value);
-    return action;
+  ScriptedAction& Add(const ActionRecipe& recipe, SceneObject* on = nullptr) {
+    return Build(on ? *on : body, recipe, &journal);
   }
   void State(const Pairs& pairs) {
     for (const auto& [key, value] : pairs) agent.AddWorldState(key, value);
@@ -92,7 +97,7 @@ class PlannerAgentTest : public ::testing::Test {
 
 struct PlanCase {
   const char* Name;
-  std::vector<ActionSpec> Actions;  // in registration order
+  std::vector<ActionRecipe> Actions;  // in registration order
   Pairs Start;
   Pairs Goal;
   const char* Expected;  // labels joined by '>', or "-" for no plan
@@ -102,7 +107,7 @@ class PlanChoiceTest : public PlannerAgentTest, public ::testing::WithParamInter
 
 TEST_P(PlanChoiceTest, PicksTheCheapestPlanAndBreaksTiesByRegistrationOrder) {
   const PlanCase& c = GetParam();
-  for (const ActionSpec& spec : c.Actions) agent.AddAction(Add(spec));
+  for (const ActionRecipe& recipe : c.Actions) agent.AddAction(Add(recipe));
   State(c.Start);
   Goal(c.Goal);
   agent.MakePlan();
@@ -111,14 +116,8 @@ TEST_P(PlanChoiceTest, PicksTheCheapestPlanAndBreaksTiesByRegistrationOrder) {
   // The same set-up in a fresh scene gives the same plan: nothing depends on addresses or runs.
   Scene other;
   PlannerAgent& again = other.CreateObject("enemy").AddComponent<PlannerAgent>();
-  for (const ActionSpec& spec : c.Actions) {
-    auto& action = again.Object().AddComponent<ScriptedAction>();
-    action.Label = spec.Label;
-    action.Cost = spec.Cost;
-    for (const auto& [key, value] : spec.Preconditions) action.AddPrecondition(key, value);
-    for (const auto& [key, value] : spec.Effects) action.AddEffect(key, value);
-    again.AddAction(action);
-  }
+  for (const ActionRecipe& recipe : c.Actions)
+    again.AddAction(Build(again.Object(), recipe, nullptr));
   for (const auto& [key, value] : c.Start) again.AddWorldState(key, value);
   for (const auto& [key, value] : c.Goal) again.AddGoal(key, value);
   again.MakePlan();
