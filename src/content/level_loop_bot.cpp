@@ -32,6 +32,9 @@ constexpr float kFloorStep = 0.4f;
 constexpr float kFloorMargin = 0.35f;
 constexpr float kArrived = 0.6f;  // a waypoint this close is passed
 constexpr int kReplanFrames = 10;
+constexpr int kMissesBeforeCloser = 3;
+constexpr float kCornerInset = 0.8f;
+constexpr float kChestHeight = 0.9f;  // where a wall or a rope would stop the walk
 
 // Where the finger lands: the middle of the joystick's lower half of the screen.
 glm::vec2 Landing(Scene& scene) {
@@ -141,7 +144,13 @@ void LevelLoopBot::Play(LevelPartBehaviour& part) {
   if (!target || !camera) return Lift();
   const glm::vec3 to = target->Position() - body->Position();
   const float distance = glm::length(glm::vec2(to.x, to.z));
-  if (distance > Reach) {
+  // Punches that hurt nobody (a rope or a wall in the way, or just too far) bring the bot closer.
+  const float health = BoxerOf(*enemy)->BoxerHealthBehaviour->CurrentHealth();
+  if (enemy != aimedAt || health < aimedHealth) missedFlicks = 0;
+  aimedAt = enemy;
+  aimedHealth = health;
+  const float reach = missedFlicks >= kMissesBeforeCloser ? CloseReach : Reach;
+  if (distance > reach) {
     // The joystick walks along the camera's view: up the screen is the camera's forward.
     const glm::vec3 view = camera->GetTransform().Forward();
     const glm::vec3 forward = glm::normalize(glm::vec3(view.x, 0.f, view.z));
@@ -150,9 +159,10 @@ void LevelLoopBot::Play(LevelPartBehaviour& part) {
     return Walk(glm::normalize(glm::vec2(glm::dot(way, right), glm::dot(way, forward))));
   }
   // A walk's lift must come after the gesture window, or it would read as a flick.
+  // Until then the finger rests on its landing point, so the boxer stands.
   if (gesture == Gesture::Walking &&
       GetTime().RealNow() - fingerDownAt < PlayerBehaviour::GESTURE_SECONDS + 0.1f)
-    return;
+    return Send(PointerPhase::Move, Landing(GetScene()));
   Lift();
   if (cooldown == 0) Flick();
 }
@@ -176,27 +186,53 @@ bool LevelLoopBot::OnFloor(const glm::vec3& from, const glm::vec3& to) const {
   return true;
 }
 
-// Straight at the enemy when the floor holds all the way; otherwise by the waypoint (a floor
-// piece or a part's player spawn) that is reachable now and shortens the way the most.
+// Straight at the enemy when the way is clear; otherwise toward the first waypoint of the
+// shortest clear way through the level's waypoints (floor pieces, player and enemy spawns).
 glm::vec3 LevelLoopBot::NextWaypoint(const glm::vec3& from, const glm::vec3& enemy) {
   if (replanIn-- > 0) return waypoint;
   replanIn = kReplanFrames;
   waypoint = enemy;
-  if (OnFloor(from, enemy)) return waypoint;
+  if (Clear(from, enemy)) return waypoint;
+  // Dijkstra from the enemy back toward the player, over the few waypoints of one level.
+  const std::size_t count = waypoints.size();
+  distances.assign(count, std::numeric_limits<float>::infinity());
+  done.assign(count, false);
+  for (std::size_t i = 0; i < count; ++i)
+    if (Clear(waypoints[i], enemy)) distances[i] = glm::distance(waypoints[i], enemy);
   float best = std::numeric_limits<float>::infinity();
-  for (const glm::vec3& point : waypoints) {
+  for (std::size_t round = 0; round < count; ++round) {
+    std::size_t next = count;
+    for (std::size_t i = 0; i < count; ++i)
+      if (!done[i] && (next == count || distances[i] < distances[next])) next = i;
+    if (next == count || !std::isfinite(distances[next])) break;
+    done[next] = true;
+    const glm::vec3& point = waypoints[next];
     const float near = glm::distance(glm::vec2(from.x, from.z), glm::vec2(point.x, point.z));
-    if (near < kArrived || !OnFloor(from, point)) continue;
-    const float way = near + glm::distance(point, enemy);
-    if (way < best) {
-      best = way;
+    if (near >= kArrived && distances[next] + near < best && Clear(from, point)) {
+      best = distances[next] + near;
       waypoint = point;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      if (done[i]) continue;
+      const float through = distances[next] + glm::distance(point, waypoints[i]);
+      if (through < distances[i] && Clear(point, waypoints[i])) distances[i] = through;
     }
   }
   return waypoint;
 }
 
-// The floor pieces and player spawns of the level being played, read once per level.
+// Floor all the way and no wall or rope across it.
+bool LevelLoopBot::Clear(const glm::vec3& from, const glm::vec3& to) const {
+  if (!OnFloor(from, to)) return false;
+  const glm::vec3 a{from.x, std::max(from.y, 0.f) + kChestHeight, from.z};
+  const glm::vec3 b{to.x, std::max(to.y, 0.f) + kChestHeight, to.z};
+  const float length = glm::distance(a, b);
+  if (length < 1e-3f) return true;
+  const LayerMask walls = GetScene().Layers().Mask({"Environment"});
+  return !PhysicsWorld::Of(GetScene()).Raycast(a, (b - a) / length, length, walls);
+}
+
+// The floor pieces, player and enemy spawns of the level being played, read once per level.
 void LevelLoopBot::CollectWaypoints() {
   waypoints.clear();
   replanIn = 0;
@@ -207,8 +243,22 @@ void LevelLoopBot::CollectWaypoints() {
   for (const Transform* part : level->GetTransform().Children())
     for (const Transform* t : part->Children()) {
       const std::string& name = t->Object().Name();
-      if (name == "Player Spawn" || name.starts_with("Floor ")) waypoints.push_back(t->Position());
+      if (name == "Player Spawn" || name.starts_with("Enemy Spawn ")) waypoints.push_back(t->Position());
+      if (name.starts_with("Floor ")) AddFloorWaypoints(*t);
     }
+}
+
+// A floor piece (a box scaled to its size) gives its centre and its corners, set in from the
+// edges, so a way can turn the corners of a ring of narrow floors.
+void LevelLoopBot::AddFloorWaypoints(const Transform& floor) {
+  waypoints.push_back(floor.Position());
+  const glm::vec3 size = floor.LocalScale();
+  const glm::vec2 half = glm::max(glm::vec2(size.x, size.z) * 0.5f - kCornerInset, glm::vec2(0.f));
+  for (const glm::vec2 corner : {glm::vec2(-1.f, -1.f), glm::vec2(1.f, -1.f), glm::vec2(1.f, 1.f),
+                                 glm::vec2(-1.f, 1.f)}) {
+    const glm::vec3 local{corner.x * half.x / size.x, 0.5f, corner.y * half.y / size.z};
+    waypoints.push_back(floor.TransformPoint(local));
+  }
 }
 
 void LevelLoopBot::Walk(glm::vec2 direction) {
@@ -241,6 +291,7 @@ void LevelLoopBot::Flick() {
     default:
       Lift();
       cooldown = FramesBetweenPunches;
+      ++missedFlicks;  // until the target's health says otherwise
       break;
   }
 }

@@ -17,6 +17,7 @@ namespace sj {
 
 class LevelManager;
 class LevelPartBehaviour;
+class Transform;
 enum class PointerPhase;
 
 class LevelLoopBot : public Component {
@@ -24,7 +25,8 @@ class LevelLoopBot : public Component {
   static constexpr int FINGER_ID = 7;
   float SecondsBeforeTouch = 0.4f;  // the start screen's wait for a touch
   float SecondsPerLevel = 60.f;     // game time before the bot gives a level up
-  float Reach = 3.2f;               // metres from which it punches instead of walking
+  float Reach = 4.f;                // metres from which it punches instead of walking
+  float CloseReach = 1.8f;          // after punches that hurt nobody
   int FramesBetweenPunches = 30;    // lets the glove fly out and come back
 
   int LevelsWon() const { return levelsWon; }
@@ -46,8 +48,10 @@ class LevelLoopBot : public Component {
   void Flick();
   bool GiveUpIfLate();
   bool OnFloor(const glm::vec3& from, const glm::vec3& to) const;
+  bool Clear(const glm::vec3& from, const glm::vec3& to) const;
   glm::vec3 NextWaypoint(const glm::vec3& from, const glm::vec3& enemy);
   void CollectWaypoints();
+  void AddFloorWaypoints(const Transform& floor);
 
   Ref<LevelManager> levels;
   Subscription initSubscription;
@@ -62,7 +66,12 @@ class LevelLoopBot : public Component {
   int flickFrame = 0;
   int cooldown = 0;
   int levelsWon = 0;
+  const void* aimedAt = nullptr;  // the enemy of the last frame, only compared
+  float aimedHealth = 0.f;
+  int missedFlicks = 0;
   std::vector<glm::vec3> waypoints;
+  std::vector<float> distances;  // the way search's scratch, kept between searches
+  std::vector<bool> done;
   glm::vec3 waypoint{0.f};
   int replanIn = 0;
   int levelsGivenUp = 0;
