@@ -26,6 +26,7 @@ SceneOptions ToSceneOptions(const AppOptions& options) {
   scene.Name = options.scene;
   scene.Autoplay = options.autoplay;
   scene.Seed = options.seed;
+  scene.Level = options.level;
   scene.InputScript = options.input;
   return scene;
 }

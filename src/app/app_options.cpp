@@ -18,6 +18,7 @@ std::string AppUsage() {
          "  --frames N         stop after N frames\n"
          "  --autoplay         let the built-in bot play\n"
          "  --seed S           seed the shared random generator\n"
+         "  --level N          start the game scene at level N (1..100000; stored)\n"
          "  --data-dir DIR     keep the preference store in DIR\n"
          "  --screenshot FILE  save the last frame as PNG (windowed)\n"
          "  --scene NAME       scene to run: sandbox (default: the playable arena), showcase, game\n"
@@ -64,6 +65,13 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
         return result;
       }
       o.seed = static_cast<int>(n);
+    } else if (a == "--level") {
+      if (!value(v)) return result;
+      if (!ParseNumber(v, n) || n < 1 || n > 100000) {
+        result.error = "--level needs a level number from 1 to 100000, got '" + v + "'";
+        return result;
+      }
+      o.level = static_cast<int>(n);
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return result;
     } else if (a == "--screenshot") {

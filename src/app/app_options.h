@@ -13,6 +13,7 @@ struct AppOptions {
   long long frames = -1;  // -1: run until the window closes (or the headless default)
   bool autoplay = false;
   std::optional<int> seed;
+  std::optional<int> level;  // the game scene starts here (and stores it)
   std::string dataDir;
   std::string screenshot;
   std::string scene = "sandbox";

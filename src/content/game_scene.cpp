@@ -1,30 +1,93 @@
 #include "content/game_scene.h"
 
+#include "content/arena_setup.h"
+#include "content/boxer_templates.h"
+#include "content/glove_templates.h"
 #include "content/level_event_printer.h"
+#include "content/level_flow.h"
 #include "content/level_loop_bot.h"
-#include "game/levels/level_controller.h"
+#include "content/level_object_templates.h"
 #include "game/core/level_manager.h"
 #include "game/core/score_manager.h"
 #include "game/core/time_scale_manager.h"
 #include "game/economy/incremental_manager.h"
 #include "game/experiments/ab_tests_manager.h"
+#include "game/generation/default_collector.h"
+#include "game/generation/level_difficulty_manager.h"
+#include "game/generation/level_generation_manager.h"
+#include "game/levels/level_controller.h"
 #include "platform/core/scene.h"
+#include "platform/ui/joystick.h"
 
 namespace sj {
+namespace {
 
-void BuildGameScene(Scene& scene, bool autoplay) {
+// A provider of one set; the boss arena stands in at every boss level.
+LevelProvider& Provider(Scene& scene, Transform& parent, const char* name,
+                        const std::vector<const ObjectTemplate*>& levels,
+                        const ObjectTemplate* boss, int bossEvery) {
+  auto& provider = scene.CreateObject(name, &parent).AddComponent<LevelProvider>();
+  provider.levels = levels;
+  if (boss && bossEvery > 0)
+    provider.specialLevels.push_back({.Template = boss, .From = bossEvery, .Repeat = bossEvery});
+  return provider;
+}
+
+void BuildLevelManagers(Scene& scene, SceneObject& managers, const GameLevelTemplates& levels,
+                        Joystick* joystick) {
+  managers.AddComponent<LevelManager>();
+  auto& controller = managers.AddComponent<LevelController>();
+  controller.Joystick = joystick;
+  controller.UseNewLevels = true;  // the regular levels; the switches may pick another set
+  controller.UseCameraFreeze = true;
+  controller.UseCameraShake = true;
+
+  SceneObject& generationObject = scene.CreateObject("Level Generation Manager");
+  generationObject.AddComponent<LevelGenerationManager>();
+  SceneObject& generatorObject =
+      scene.CreateObject("Level Generator", &generationObject.GetTransform());
+  auto& generator = generatorObject.AddComponent<LevelGenerator>();
+  generator.collector = &generatorObject.AddComponent<DefaultCollector>();
+
+  SceneObject& providers = scene.CreateObject("Level Providers");
+  const int every = controller.BossLevelEvery;
+  Transform& at = providers.GetTransform();
+  controller.newLevelsProvider = &Provider(scene, at, "New Levels", levels.New, levels.Boss, every);
+  controller.oldLevelsProvider = &Provider(scene, at, "Old Levels", levels.Old, levels.Boss, every);
+  controller.dashingLevelsProvider =
+      &Provider(scene, at, "Dashing Levels", levels.Dashing, levels.Boss, every);
+  controller.checkpointsLevelsProvider =
+      &Provider(scene, at, "Checkpoint Levels", levels.Checkpoints, levels.Boss, every);
+
+  auto& difficulty = managers.AddComponent<LevelDifficultyManager>();
+  FillDifficultyTiers(scene, levels.Roster, difficulty);
+}
+
+}  // namespace
+
+void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
+  const ArenaSetUp arena = SetUpArenaScene(scene);
+  SetUpGlovesManager(scene);  // the kinds every boxer makes its gloves from
+  RegisterBoxerTemplates(scene);
+  const GameLevelTemplates& levels = RegisterGameLevelTemplates(scene);
+
   // One creation batch, so managers that subscribe when enabled find the level manager.
   scene.BeginCreation();
   SceneObject& managers = scene.CreateObject("Managers");
-  managers.AddComponent<LevelManager>();
-  managers.AddComponent<LevelController>();
+  BuildLevelManagers(scene, managers, levels, arena.Joystick);
   managers.AddComponent<IncrementalManager>();
   managers.AddComponent<ScoreManager>();
   managers.AddComponent<TimeScaleManager>();
   managers.AddComponent<ABTestsManager>();
+  managers.AddComponent<LevelFlow>().Joystick = arena.Joystick;
   managers.AddComponent<LevelEventPrinter>();
-  if (autoplay) managers.AddComponent<LevelLoopBot>();
+  if (options.Autoplay) managers.AddComponent<LevelLoopBot>();
   scene.EndCreation();
+
+  // The level manager has read the stored level; the first level is built on its first frame.
+  if (options.StartLevel)
+    if (LevelManager* manager = LevelManager::Instance(scene))
+      manager->GoToLevelImmediate(*options.StartLevel);
 }
 
 }  // namespace sj

@@ -1,12 +1,19 @@
-// The game's scene: its managers and, for now, the level loop they run. Built by BuildScene for
-// "--scene game"; arenas, boxers and screens join it as they land.
+// The game's scene: the managers, the level controller with its four providers of level
+// templates, the shared arena look, camera and joystick, and the stand-in for the screens. Built
+// by BuildScene for "--scene game"; the level loop runs level after level from the stored level.
 #pragma once
+
+#include <optional>
 
 namespace sj {
 
 class Scene;
 
-// Adds the managers; with `autoplay` a bot plays the level loop.
-void BuildGameScene(Scene& scene, bool autoplay);
+struct GameSceneOptions {
+  bool Autoplay = false;          // a bot plays through the joystick
+  std::optional<int> StartLevel;  // stored as the level before the first one is built
+};
+
+void BuildGameScene(Scene& scene, const GameSceneOptions& options = {});
 
 }  // namespace sj

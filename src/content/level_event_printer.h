@@ -1,5 +1,6 @@
-// Prints one line per level event ("OnLevelInit level=1") so a headless run shows the level
-// loop as it happens; scripts grep these lines. The app places it beside the level manager.
+// Prints one line per level event ("OnLevelInit level=1"; the start names the level template:
+// "OnLevelStart level=3 template=bridge_corner") so a headless run shows the level loop as it
+// happens; scripts grep these lines. The app places it beside the level manager.
 #pragma once
 
 #include <array>
@@ -22,6 +23,7 @@ class LevelEventPrinter : public Component {
 
  private:
   void Subscribe();
+  void PrintTemplate(std::ostream& out);
 
   std::ostream* output = nullptr;
   std::array<Subscription, 10> subscriptions;  // all empty until a level manager is found

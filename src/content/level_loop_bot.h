@@ -1,7 +1,13 @@
-// The built-in bot of --autoplay in the game scene: it drives the level loop as a player would
-// through the screens (start, play, win, continue), so a headless run shows whole levels pass
-// and the stored level move on. It speaks to the level manager only.
+// The built-in bot of --autoplay in the game scene: it plays as a finger on the joystick would,
+// through the input module: a touch starts each prepared level, then it walks the player toward
+// the nearest enemy and flicks straight punches until the arena is cleared. A level it cannot
+// clear in time it gives up (a loss, which rebuilds it). It prints a summary line at the end.
 #pragma once
+
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "platform/core/component.h"
 #include "platform/core/event.h"
@@ -10,25 +16,65 @@
 namespace sj {
 
 class LevelManager;
+class LevelPartBehaviour;
+class Transform;
+enum class PointerPhase;
 
 class LevelLoopBot : public Component {
  public:
-  float SecondsBeforeStart = 0.5f;  // the start screen's wait for a touch
-  float SecondsOfPlay = 2.f;        // how long a level takes the bot to win
-  float SecondsOnWinScreen = 1.f;   // before it presses continue
+  static constexpr int FINGER_ID = 7;
+  float SecondsBeforeTouch = 0.4f;  // the start screen's wait for a touch
+  float SecondsPerLevel = 60.f;     // game time before the bot gives a level up
+  float Reach = 4.f;                // metres from which it punches instead of walking
+  float CloseReach = 1.8f;          // after punches that hurt nobody
+  int FramesBetweenPunches = 30;    // lets the glove fly out and come back
 
   int LevelsWon() const { return levelsWon; }
+  int LevelsGivenUp() const { return levelsGivenUp; }
 
   void OnEnabled() override;
   void OnDisabled() override;
+  void OnFrame() override;
   void OnQuit() override;
 
  private:
-  Routine PlayLevel();
+  enum class Gesture { None, Walking, Flicking };
+
+  void Send(PointerPhase phase, glm::vec2 at);
+  void Lift();
+  void Touch();
+  void Play(LevelPartBehaviour& part);
+  void Walk(glm::vec2 direction);
+  void Flick();
+  bool GiveUpIfLate();
+  bool OnFloor(const glm::vec3& from, const glm::vec3& to) const;
+  bool Clear(const glm::vec3& from, const glm::vec3& to) const;
+  glm::vec3 NextWaypoint(const glm::vec3& from, const glm::vec3& enemy);
+  void CollectWaypoints();
+  void AddFloorWaypoints(const Transform& floor);
 
   Ref<LevelManager> levels;
   Subscription initSubscription;
+  Subscription startSubscription;
+  Subscription winSubscription;
+  double preparedAt = -1.0;  // when the waiting level was prepared; negative once touched
+  double startedAt = 0.0;
+  Gesture gesture = Gesture::None;
+  bool fingerDown = false;
+  glm::vec2 fingerAt{0.f};
+  double fingerDownAt = 0.0;
+  int flickFrame = 0;
+  int cooldown = 0;
   int levelsWon = 0;
+  const void* aimedAt = nullptr;  // the enemy of the last frame, only compared
+  float aimedHealth = 0.f;
+  int missedFlicks = 0;
+  std::vector<glm::vec3> waypoints;
+  std::vector<float> distances;  // the way search's scratch, kept between searches
+  std::vector<bool> done;
+  glm::vec3 waypoint{0.f};
+  int replanIn = 0;
+  int levelsGivenUp = 0;
 };
 
 }  // namespace sj

@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/arena_setup.h"
 #include "content/glove_templates.h"
 #include "game/boxers/boxer_behaviour.h"
 #include "game/boxers/boxer_health_behaviour.h"
@@ -218,8 +219,6 @@ void SandboxReferee::OnFrame() {
 
 namespace {
 
-constexpr glm::vec4 kSkyTop{0.33f, 0.56f, 0.98f, 1.f};
-constexpr glm::vec4 kSkyBottom{1.f, 0.82f, 0.76f, 1.f};
 constexpr glm::vec4 kMat{0.38f, 0.78f, 0.8f, 1.f};
 constexpr glm::vec4 kMatStripe{0.62f, 0.9f, 0.9f, 1.f};
 constexpr glm::vec4 kSide{0.24f, 0.44f, 0.68f, 1.f};
@@ -231,10 +230,7 @@ constexpr float kArenaHalfDepth = 7.f;   // z
 constexpr float kArenaDepth = 1.6f;      // how far the sides drop below the mat
 
 std::shared_ptr<Material> Lit(const glm::vec4& color, float smoothness, const char* name) {
-  auto material = Material::Create(shaders::kLit, color);
-  material->SetFloat(properties::kSmoothness, smoothness);
-  material->Name = name;
-  return material;
+  return LitMaterial(color, smoothness, name);
 }
 
 SceneObject& Block(Scene& scene, const char* name, const std::shared_ptr<Mesh>& mesh,
@@ -247,21 +243,6 @@ SceneObject& Block(Scene& scene, const char* name, const std::shared_ptr<Mesh>& 
   renderer.SharedMesh = mesh;
   renderer.SetSharedMaterials({material});
   return object;
-}
-
-void BuildLook(Scene& scene) {
-  RenderSettings& settings = GetRenderSettings(scene);
-  settings.FogEnabled = true;
-  settings.FogColor = glm::mix(kSkyBottom, kSkyTop, 0.55f);
-  settings.FogStart = 16.f;
-  settings.FogEnd = 45.f;
-  settings.AmbientColor = {0.54f, 0.56f, 0.68f, 1.f};
-  settings.AmbientGroundColor = {0.52f, 0.42f, 0.46f, 1.f};
-  settings.RimStrength = 0.28f;
-  SceneObject& sun = scene.CreateObject("Sun");
-  sun.GetTransform().SetRotation(LookRotation(glm::normalize(glm::vec3(-0.45f, -0.85f, 0.5f))));
-  auto& light = sun.AddComponent<Light>();
-  light.Intensity = 0.56f;
 }
 
 // A raised mat on the "Floor" layer: walking stops at its edges, a knock-back can throw a boxer
@@ -291,55 +272,6 @@ void BuildArena(Scene& scene) {
     }
 }
 
-Camera& BuildMainCamera(Scene& scene) {
-  SceneObject& object = scene.CreateObject("Main Camera");
-  object.GetTransform().SetPosition({0.f, 6.f, -11.f});
-  object.GetTransform().LookAt({0.f, 1.f, 1.f});
-  auto& camera = object.AddComponent<Camera>();
-  camera.FieldOfView = 52.f;
-  camera.NearClip = 0.3f;
-  camera.FarClip = 120.f;
-  camera.UseGradient = true;
-  camera.GradientTop = kSkyTop;
-  camera.GradientBottom = kSkyBottom;
-  camera.BackgroundColor = kSkyBottom;
-  auto& brain = object.AddComponent<CameraBrain>();
-  brain.DefaultBlendTime = 0.f;
-  object.AddComponent<CameraImpulseListener>();
-  return camera;
-}
-
-// The templates the pop-ups are made from live as long as the scene.
-struct SandboxPopUpTemplates {
-  ObjectTemplate Standard =
-      TextPopUpTemplate("Damage Pop-up", {.UpDistance = 150.f, .PunchScale = 0.4f, .Duration = 1.f},
-                        80.f, {1.f, 0.95f, 0.35f, 1.f});
-  ObjectTemplate Big = TextPopUpTemplate("Big Pop-up", {}, 140.f);
-};
-
-void BuildFeedback(Scene& scene, Camera& camera) {
-  UiSystem::Ensure(scene);
-  SceneObject& screen = scene.CreateObject("Pop-up Screen");
-  auto& canvas = screen.AddComponent<UiCanvas>();
-  canvas.SortOrder = 20;
-  SceneObject& content = scene.CreateObject("Content", &screen.GetTransform());
-  EnsureUiRect(content).Stretch();
-
-  auto& cameras = scene.CreateObject("Camera Manager").AddComponent<CameraManager>();
-  cameras.ActiveCamera = &camera;
-  auto& popUps = scene.CreateObject("Pop-up Manager").AddComponent<PopUpManager>();
-  popUps.TextPopUpController().SetDefaultContainer(&content.GetTransform());
-  const SandboxPopUpTemplates& templates = scene.PerScene<SandboxPopUpTemplates>();
-  popUps.TextPopUpController().SetDefaultTextPopUpTemplate(&templates.Standard);
-
-  SceneObject& effectsObject = scene.CreateObject("Effects Manager");
-  auto& source = effectsObject.AddComponent<CameraImpulseSource>();
-  auto& effects = effectsObject.AddComponent<EffectsManager>();
-  effects.SetTextPopUpTemplates(&templates.Standard, &templates.Big);
-  effects.ImpulseController().SetImpulseSource(&source);
-  effects.ImpulseController().LoadStandardSignals(scene.GetLog());
-}
-
 BoxerParts PlaceBoxer(Scene& scene, const ObjectTemplate& boxerTemplate, const char* name,
                       TargetListPart& part, const glm::vec3& feet, float yawDegrees,
                       bool initialize = true) {
@@ -349,17 +281,6 @@ BoxerParts PlaceBoxer(Scene& scene, const ObjectTemplate& boxerTemplate, const c
   BoxerParts parts = FindBoxerParts(root);
   if (initialize) parts.Boxer->Initialize(&part);
   return parts;
-}
-
-// What the enemy brain will do when it is made; the sandbox stands in for it.
-void ConfigureAsEnemy(Scene& scene, const BoxerParts& enemy) {
-  enemy.Health->DamageLayerMask = scene.Layers().Mask({"Gloves"});
-  enemy.Health->SetMaxHealth(100.f);
-  enemy.Health->MakeVisible(true);
-  // A blow pushes them back a little, so they stay within the player's reach.
-  enemy.Movement->SetKnockbackMultiplier(0.4f);
-  if (GlovesController* gloves = enemy.Boxer->GlovesController.Get())
-    gloves->SetGlovesLayer(scene.Layers().NameToLayer("Enemy Gloves"));
 }
 
 // A punching trap at the left edge, its block swung toward the enemy the player aims at, and the
@@ -461,40 +382,14 @@ SandboxTrap BuildTrap(Scene& scene, TargetListPart& part) {
   return result;
 }
 
-// The level's joystick over the lower half of the screen; it floats to where the finger lands.
-Joystick& BuildJoystick(Scene& scene) {
-  SceneObject& canvasObject = scene.CreateObject("Joystick Canvas");
-  auto& canvas = canvasObject.AddComponent<UiCanvas>();
-  canvas.SortOrder = 10;
-  auto& joystick = CreateJoystick<Joystick>(scene, canvas.GetTransform());
-  joystick.SetMode(JoystickMode::Floating);
-  return joystick;
-}
-
 }  // namespace
 
 SandboxScene BuildSandboxScene(Scene& scene) {
   SandboxScene result;
-  scene.GetTime().SetTargetFrameRate(60);
-  PhysicsWorld& world = PhysicsWorld::Of(scene);
-  AnimationSystem::Of(scene);
-  TweenRunner::Of(scene);
-  CameraRig::Of(scene);
-  // Gloves strike the other side's ragdolls and pass through the movers' capsules around them
-  // and through their own boxer.
-  world.SetLayerCollision("Gloves", "Enemy", false);
-  world.SetLayerCollision("Gloves", "Player", false);
-  world.SetLayerCollision("Gloves", "Player Ragdoll", false);
-  world.SetLayerCollision("Enemy Gloves", "Player", false);
-  world.SetLayerCollision("Enemy Gloves", "Enemy", false);
-  world.SetLayerCollision("Enemy Gloves", "Enemy Ragdoll", false);
-
-  BuildLook(scene);
+  const ArenaSetUp arena = SetUpArenaScene(scene);
   BuildArena(scene);
-  Camera& camera = BuildMainCamera(scene);
-  result.MainCamera = &camera;
-  BuildFeedback(scene, camera);
-  result.Joystick = &BuildJoystick(scene);
+  result.MainCamera = arena.MainCamera;
+  result.Joystick = arena.Joystick;
   // The economy gives the player's health and punch damage; the level's settings turn on the
   // feel of a blow (the short hit freeze and the camera shake), as the validated switches do.
   SceneObject& managers = scene.CreateObject("Managers");
@@ -521,7 +416,7 @@ SandboxScene BuildSandboxScene(Scene& scene) {
   result.Enemies.push_back(
       PlaceBoxer(scene, templates.BigEnemyBoxer, "Big Enemy", part, {-1.5f, 0.f, 5.f}, 180.f));
   for (const BoxerParts& enemy : result.Enemies) {
-    ConfigureAsEnemy(scene, enemy);
+    ConfigureAsEnemy(scene, enemy, 100.f);
     if (Transform* head = HeadOf(enemy)) part.AddTarget(*head);
   }
   // As an arena part does it: the player after its enemies.

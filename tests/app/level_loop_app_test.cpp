@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <sys/wait.h>
+
 #include "app/app_options.h"
 #include "app/app_support.h"
 
@@ -26,7 +28,7 @@ TEST(LevelLoopAppTest, StoredLevelCarriesToTheNextRun) {
   EXPECT_NE(first.find("OnLevelInit level=1"), std::string::npos) << first;
 
   // The bot wins level 1 and continues: the store moves on to 2.
-  std::string played = RunGame(common + " --autoplay --frames 300");
+  std::string played = RunGame(common + " --autoplay --frames 3000");
   EXPECT_NE(played.find("OnLevelWin level=1"), std::string::npos) << played;
   EXPECT_NE(played.find("OnLevelChange level=2"), std::string::npos) << played;
   EXPECT_NE(played.find("summary: autoplay won"), std::string::npos) << played;
@@ -52,7 +54,7 @@ TEST(LevelLoopAppTest, WhenSavingFailsTheSummarySaysWhatTheStoreHolds) {
   // soon cannot grow. The game ignores the limit's signal, as a full disk sends none.
   std::string output;
   test::RunCommand("sh -c \"trap '' XFSZ; ulimit -f 64; exec " + std::string(SPRINGJAB_BINARY) +
-                       common + " --autoplay --frames 3000\"",
+                       common + " --autoplay --frames 20000\"",
                    output);
   const auto at = output.find("stored level ");
   ASSERT_NE(at, std::string::npos) << output;
@@ -63,6 +65,51 @@ TEST(LevelLoopAppTest, WhenSavingFailsTheSummarySaysWhatTheStoreHolds) {
   const std::string next = RunGame(common + " --frames 5");
   EXPECT_NE(next.find("OnLevelInit level=" + std::to_string(summarised) + "\n"), std::string::npos)
       << "the next run starts where the summary said: " << output << "\n---\n" << next;
+  std::system(("rm -rf " + dir).c_str());
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int count = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+// The bot plays the game scene through the joystick: level after level is started, won and
+// continued, each start naming its template; the next run picks up at the stored level.
+TEST(LevelLoopAppTest, TheBotPlaysLevelAfterLevelAndTheNextRunGoesOn) {
+  const std::string dir = test::MakeTempDir();
+  ASSERT_FALSE(dir.empty());
+  const std::string common = " --headless --scene game --data-dir " + dir;
+  const std::string played = RunGame(common + " --autoplay --frames 20000");
+  const int wins = Count(played, "OnLevelWin level=");
+  EXPECT_GE(wins, 5) << played;
+  EXPECT_GE(Count(played, "OnLevelStart level="), wins);
+  EXPECT_EQ(Count(played, "OnLevelStart level="), Count(played, " template=")) << played;
+  const auto at = played.find("stored level ");
+  ASSERT_NE(at, std::string::npos) << played;
+  const int stored = std::stoi(played.substr(at + 13));
+  EXPECT_GT(stored, 1);
+
+  const std::string next = RunGame(common + " --frames 5");
+  EXPECT_NE(next.find("OnLevelInit level=" + std::to_string(stored) + "\n"), std::string::npos)
+      << next;
+  std::system(("rm -rf " + dir).c_str());
+}
+
+TEST(LevelLoopAppTest, LevelFlagStartsThereAndStoresIt) {
+  const std::string dir = test::MakeTempDir();
+  ASSERT_FALSE(dir.empty());
+  const std::string common = " --headless --scene game --data-dir " + dir;
+  EXPECT_NE(RunGame(common + " --level 7 --frames 5").find("OnLevelInit level=7\n"),
+            std::string::npos);
+  EXPECT_NE(RunGame(common + " --frames 5").find("OnLevelInit level=7\n"), std::string::npos)
+      << "the level is stored";
+  for (const char* bad : {"0", "seven", "100001", "-3"}) {
+    int status = 0;
+    const std::string out = RunGame(common + " --frames 1 --level " + bad, &status);
+    EXPECT_EQ(WEXITSTATUS(status), 2) << bad;
+    EXPECT_NE(out.find("--level needs a level number"), std::string::npos) << out;
+  }
   std::system(("rm -rf " + dir).c_str());
 }
 

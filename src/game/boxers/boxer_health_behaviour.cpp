@@ -142,7 +142,11 @@ void BoxerHealthBehaviour::OnFrame() {
     RecordStartingPosition(false);
   const ::sj::RagdollBehaviour* ragdoll = RagdollBehaviour.Get();
   const Transform* body = ragdoll ? ragdoll->TransformToMove() : nullptr;
-  if (body && body->Position().y < FALL_DEATH_HEIGHT) UpdateHealth(-currentHealth);
+  // A knocked-down puppet can slide off the arena while the animated root stays on the floor.
+  const Transform* pelvis = ragdoll ? ragdoll->PelvisRigidbody : nullptr;
+  if ((body && body->Position().y < FALL_DEATH_HEIGHT) ||
+      (pelvis && pelvis->Position().y < FALL_DEATH_HEIGHT))
+    UpdateHealth(-currentHealth);
 }
 
 // --- Blows -----------------------------------------------------------------------------------

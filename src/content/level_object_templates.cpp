@@ -1,0 +1,185 @@
+#include "content/level_object_templates.h"
+
+#include <deque>
+#include <memory>
+
+#include "content/arena_setup.h"
+#include "content/boxer_templates.h"
+#include "content/enemy_kind_templates.h"
+#include "content/level_geometry.h"
+#include "content/level_spawn_info.h"
+#include "game/boxers/boxer_behaviour.h"
+#include "game/generation/level_difficulty_manager.h"
+#include "game/levels/checkpoint_behaviour.h"
+#include "game/levels/level_behaviour.h"
+#include "game/levels/level_part_behaviour.h"
+#include "game/player/player_behaviour.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/primitives.h"
+#include "platform/render/renderer.h"
+
+namespace sj {
+namespace {
+
+constexpr float kDefaultEnemyHealth = 100.f;
+
+// The data and templates live as long as the scene; deques keep their addresses put.
+struct LevelTemplateStore {
+  std::deque<LevelTemplateData> Data;
+  std::deque<ObjectTemplate> Templates;
+  GameLevelTemplates Game;
+};
+
+// The look of a checkpoint: a pale pad on the floor, and a bright one that shows once reached.
+struct CheckpointLook {
+  std::shared_ptr<Mesh> Pad = Mesh::Create(primitives::Box(), "Checkpoint Pad");
+  std::shared_ptr<Material> Idle = LitMaterial({0.95f, 0.95f, 1.f, 1.f}, 0.2f, "Checkpoint");
+  std::shared_ptr<Material> Reached = LitMaterial({1.f, 0.85f, 0.2f, 1.f}, 0.5f, "Checkpoint Lit");
+};
+
+SceneObject& Pad(Scene& scene, SceneObject& parent, const char* name, const CheckpointLook& look,
+                 const std::shared_ptr<Material>& material, const glm::vec3& size) {
+  SceneObject& pad = scene.CreateObject(name, &parent.GetTransform());
+  pad.GetTransform().SetLocalPosition({0.f, 0.01f, 0.f});
+  pad.GetTransform().SetLocalScale({size.x, 0.02f, size.z});
+  auto& renderer = pad.AddComponent<MeshRenderer>();
+  renderer.SharedMesh = look.Pad;
+  renderer.SetSharedMaterials({material});
+  return pad;
+}
+
+void WireCheckpoint(Scene& scene, SceneObject& point, const CheckpointPlace& place) {
+  const CheckpointLook& look = scene.PerScene<CheckpointLook>();
+  Pad(scene, point, "Pad", look, look.Idle, place.Size);
+  SceneObject& lit = Pad(scene, point, "Reached", look, look.Reached, place.Size * 0.8f);
+  lit.GetTransform().SetLocalPosition({0.f, 0.02f, 0.f});
+  lit.SetActive(false);
+  point.AddComponent<CheckpointBehaviour>().ActivationParticles = &lit;
+}
+
+// The tier's template: the difficulty manager's draw, else the roster's first kind of the tier.
+const ObjectTemplate* TierTemplate(Scene& scene, EnemyTier tier) {
+  if (LevelDifficultyManager* tiers = LevelDifficultyManager::Instance(scene)) {
+    switch (tier) {
+      case EnemyTier::SuperEasy: return tiers->GetSuperEasyBoxerTemplate();
+      case EnemyTier::Easy: return tiers->GetEasyBoxerTemplate();
+      case EnemyTier::Medium: return tiers->GetMediumBoxerTemplate();
+      case EnemyTier::Hard: return tiers->GetHardBoxerTemplate();
+      case EnemyTier::Boss: return tiers->GetBossBoxerTemplate();
+    }
+  }
+  const EnemyRoster& roster = scene.PerScene<LevelTemplateStore>().Game.Roster;
+  const auto& kinds = roster.TierKinds(tier);
+  return kinds.empty() ? nullptr : scene.Templates().Find(kinds.front());
+}
+
+const ObjectTemplate& EnemyTemplate(Scene& scene, const LevelTemplateData& level,
+                                    const LevelSpawnInfo& spawn) {
+  const ObjectTemplate* made = spawn.Tier ? TierTemplate(scene, *spawn.Tier)
+                                          : scene.Templates().Find(spawn.Kind);
+  if (made) return *made;
+  scene.GetLog().Warning(std::string("level ") + level.Source + ": no enemy template for " +
+                         (spawn.Tier ? "tier " + std::string(EnemyTierName(*spawn.Tier))
+                                     : "kind '" + spawn.Kind + "'") +
+                         "; the standard enemy stands there");
+  return RegisterBoxerTemplates(scene).EnemyBoxer;
+}
+
+void PlaceEnemy(Scene& scene, const LevelTemplateData& level, const LevelSpawnInfo& spawn,
+                SceneObject& root, int number) {
+  const Transform& at = spawn.GetTransform();
+  SceneObject& enemy = scene.Instantiate(EnemyTemplate(scene, level, spawn), at.Position(),
+                                         at.Rotation(), &root.GetTransform());
+  enemy.SetName("Enemy " + std::to_string(number));
+  const EnemyKindInfo* kind = enemy.GetComponent<EnemyKindInfo>();
+  ConfigureAsEnemy(scene, FindBoxerParts(enemy), kind ? kind->Health : kDefaultEnemyHealth);
+}
+
+void PlacePlayer(Scene& scene, const SceneObject& spawn, SceneObject& root) {
+  const Transform& at = spawn.GetTransform();
+  SceneObject& player = scene.Instantiate(RegisterBoxerTemplates(scene).PlayerBoxer, at.Position(),
+                                          at.Rotation(), &root.GetTransform());
+  player.SetName("Player");
+  if (BoxerBehaviour* boxer = FindBoxerParts(player).Boxer)
+    boxer->Object().AddComponent<PlayerBehaviour>();
+}
+
+// The level's one arena part sits on its root (the level behaviour plays the part beside it):
+// a template of several parts plays them as one arena, from the first part's player spawn, with
+// the enemies of every part and the checkpoints between them.
+void BuildLevel(Scene& scene, const LevelTemplateData& level, SceneObject& root) {
+  root.AddComponent<LevelPartBehaviour>();
+  root.AddComponent<LevelBehaviour>();
+  const LevelGeometry geometry = BuildLevelGeometry(scene, level, root);
+  int enemies = 0;
+  for (std::size_t i = 0; i < geometry.Parts.size(); ++i) {
+    const LevelPartObjects& part = geometry.Parts[i];
+    if (i == 0 && part.PlayerSpawn) PlacePlayer(scene, *part.PlayerSpawn, root);
+    for (const LevelSpawnInfo* spawn : part.EnemySpawns)
+      if (spawn) PlaceEnemy(scene, level, *spawn, root, ++enemies);
+    const auto& places = level.Parts[i].Checkpoints;
+    for (std::size_t c = 0; c < part.Checkpoints.size() && c < places.size(); ++c)
+      WireCheckpoint(scene, *part.Checkpoints[c], places[c]);
+  }
+}
+
+std::vector<const ObjectTemplate*> RegisterSet(Scene& scene, LevelSet set) {
+  std::vector<const ObjectTemplate*> templates;
+  for (LevelTemplateData& data : set.Templates)
+    templates.push_back(&RegisterLevelTemplate(scene, std::move(data)));
+  return templates;
+}
+
+}  // namespace
+
+const ObjectTemplate& RegisterLevelTemplate(Scene& scene, LevelTemplateData data) {
+  LevelTemplateStore& store = scene.PerScene<LevelTemplateStore>();
+  const LevelTemplateData& kept = store.Data.emplace_back(std::move(data));
+  ObjectTemplate& made = store.Templates.emplace_back();
+  made.Name = kept.Name;
+  made.Build = [&scene, &kept](SceneObject& root) { BuildLevel(scene, kept, root); };
+  scene.Templates().Register(made);
+  return made;
+}
+
+const GameLevelTemplates& RegisterGameLevelTemplates(Scene& scene) {
+  LevelTemplateStore& store = scene.PerScene<LevelTemplateStore>();
+  GameLevelTemplates& game = store.Game;
+  Log& log = scene.GetLog();
+  game.Roster = LoadEnemyRoster(EnemyKindDirectory(), log);
+  BuildEnemyKindTemplates(scene, game.Roster);
+  LevelLoadContext context = DefaultLevelLoadContext();
+  context.EnemyKinds = game.Roster.KindNames();
+  const std::filesystem::path folder = LevelDirectory();
+  game.New = RegisterSet(scene, LoadLevelSet(folder / "new", log, context));
+  game.Old = RegisterSet(scene, LoadLevelSet(folder / "old", log, context));
+  game.Dashing = RegisterSet(scene, LoadLevelSet(folder / "dashing", log, context));
+  game.Checkpoints = RegisterSet(scene, LoadLevelSet(folder / "checkpoints", log, context));
+  LevelSet special = LoadLevelSet(folder / "special", log, context);
+  for (LevelTemplateData& data : special.Templates) {
+    if (special.UsesBuiltIn) break;  // no special arena stands in for a missing one
+    const bool boss = data.Name == "boss";
+    const bool bonus = data.Name == "bonus";
+    if (!boss && !bonus) continue;
+    const ObjectTemplate& made = RegisterLevelTemplate(scene, std::move(data));
+    (boss ? game.Boss : game.Bonus) = &made;
+  }
+  return game;
+}
+
+void FillDifficultyTiers(Scene& scene, const EnemyRoster& roster, LevelDifficultyManager& tiers) {
+  std::vector<const ObjectTemplate*>* lists[] = {
+      &tiers.SuperEasyBoxerTemplates, &tiers.EasyBoxerTemplates, &tiers.MediumBoxerTemplates,
+      &tiers.HardBoxerTemplates, &tiers.BossBoxerTemplates};
+  for (std::size_t t = 0; t < kEnemyTierNames.size(); ++t) {
+    lists[t]->clear();
+    for (const std::string& kind : roster.TierKinds(static_cast<EnemyTier>(t)))
+      if (const ObjectTemplate* made = scene.Templates().Find(kind)) lists[t]->push_back(made);
+  }
+}
+
+}  // namespace sj

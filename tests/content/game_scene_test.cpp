@@ -1,0 +1,148 @@
+// The game scene builds its levels from the shipped templates: level 1 stands with its player at
+// the template's player spawn and its enemies at the enemy spawns, the first touch starts it, and
+// after a win the follow camera moves on to the next level's player.
+#include "content/game_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "content/boxer_templates.h"
+#include "content/level_object_templates.h"
+#include "game/core/level_manager.h"
+#include "game/levels/level_behaviour.h"
+#include "game/levels/level_controller.h"
+#include "game/levels/level_part_behaviour.h"
+#include "game/player/player_behaviour.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/render/camera_brain.h"
+#include "platform/render/virtual_camera.h"
+
+namespace sj {
+namespace {
+
+class GameSceneTest : public ::testing::Test {
+ protected:
+  GameSceneTest() {
+    scene.GetLog().SetStderr(false);
+    BuildGameScene(scene);
+    Frames(2);
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) scene.RunFrame(1.f / 60.f);
+  }
+  LevelController& Controller() { return *LevelController::Instance(scene); }
+  LevelPartBehaviour& Part() { return *Controller().CurrentLevelBehaviour->GetCurrentLevelPart(); }
+  LevelManager& Levels() { return *LevelManager::Instance(scene); }
+  void Tap() {
+    Input(scene).Inject({3, {270.f, 190.f}, PointerPhase::Down});
+    Frames(1);
+    Input(scene).Inject({3, {270.f, 190.f}, PointerPhase::Up});
+    Frames(1);
+  }
+  // The marker's position under the current level's root (Part N / name).
+  const Transform* Marker(const char* name) {
+    for (const Transform* part : Controller().CurrentLevelBehaviour->GetTransform().Children())
+      if (const Transform* found = part->Find(name)) return found;
+    return nullptr;
+  }
+
+  Scene scene;
+};
+
+TEST_F(GameSceneTest, LevelOneStandsWithItsPlayerAndEnemiesAtTheirSpawns) {
+  ASSERT_TRUE(Controller().CurrentLevelBehaviour);
+  const std::string& name = Controller().CurrentLevelBehaviour->Object().Name();
+  const LevelTemplateData* data = nullptr;
+  const auto templates = LoadLevelSet(LevelDirectory() / "new", scene.GetLog());
+  for (const LevelTemplateData& t : templates.Templates)
+    if (t.Name == name) data = &t;
+  ASSERT_NE(data, nullptr) << name << " is a template of the regular set";
+
+  PlayerBehaviour* player = Part().Player.Get();
+  ASSERT_NE(player, nullptr);
+  EXPECT_TRUE(player->Object().ActiveInHierarchy());
+  const Transform* spawn = Marker("Player Spawn");
+  ASSERT_NE(spawn, nullptr);
+  const glm::vec3 feet = player->BoxerBehaviour->BoxerRoot().GetTransform().Position();
+  EXPECT_LT(glm::distance(glm::vec2(feet.x, feet.z),
+                          glm::vec2(spawn->Position().x, spawn->Position().z)), 0.3f);
+
+  ASSERT_EQ(static_cast<int>(Part().GetEnemies().size()), data->EnemyCount());
+  for (const Ref<PartEnemy>& enemy : Part().GetEnemies()) {
+    ASSERT_TRUE(enemy);
+    EXPECT_TRUE(enemy->BoxerRoot().ActiveInHierarchy());
+    EXPECT_GT(enemy->BoxerHealthBehaviour->MaxHealth(), 0.f);
+  }
+  // The levels ahead are built and wait with their boxers off.
+  EXPECT_EQ(Levels().LevelState(), LevelStateType::NotPlaying);
+  Tap();
+  EXPECT_EQ(Levels().LevelState(), LevelStateType::Playing) << "the first touch starts the level";
+}
+
+TEST_F(GameSceneTest, TheCameraFollowsTheNextLevelsPlayerAfterAWin) {
+  Tap();
+  PlayerBehaviour* first = Part().Player.Get();
+  const CameraBrain* brain = Camera::Main(scene)->Object().GetComponent<CameraBrain>();
+  ASSERT_NE(brain, nullptr);
+  Frames(2);
+  ASSERT_NE(brain->ActiveVirtualCamera(), nullptr);
+  EXPECT_TRUE(brain->ActiveVirtualCamera()->GetTransform().IsChildOf(
+      first->BoxerBehaviour->BoxerRoot().GetTransform()));
+
+  std::vector<PartEnemy*> enemies;
+  for (const Ref<PartEnemy>& e : Part().GetEnemies()) enemies.push_back(e.Get());
+  for (PartEnemy* e : enemies) e->BoxerHealthBehaviour->UpdateHealth(-100000.f);
+  for (int i = 0; i < 600 && Levels().Level() == 1; ++i) Frames(1);
+  ASSERT_EQ(Levels().Level(), 2) << "the win completes and the next level is prepared";
+  Tap();
+  Frames(2);
+  PlayerBehaviour* next = Part().Player.Get();
+  ASSERT_NE(next, first);
+  ASSERT_NE(brain->ActiveVirtualCamera(), nullptr);
+  EXPECT_TRUE(brain->ActiveVirtualCamera()->GetTransform().IsChildOf(
+      next->BoxerBehaviour->BoxerRoot().GetTransform()));
+}
+
+TEST(LevelTemplateObjectTest, ATemplateOfTwoPartsPutsThePlayerAndEveryEnemyAtTheirSpawns) {
+  Scene scene;
+  scene.GetLog().SetStderr(false);
+  RegisterBoxerTemplates(scene);
+  LevelTemplateData data = BuiltInLevelTemplate();
+  data.Name = "Two Parts";
+  data.Parts.push_back(data.Parts.front());
+  data.Parts[0].Ending.reset();
+  data.Parts[1].Beginning.reset();
+  for (EnemySpawn& e : data.Parts[1].Enemies) {
+    e.At.Position.z += 20.f;
+    e.Tier.reset();
+    e.Kind = std::string(kBigEnemyBoxerTemplate);  // a named template stands as it is
+  }
+  const ObjectTemplate& level = RegisterLevelTemplate(scene, data);
+  SceneObject& root = scene.Instantiate(level, {0.f, 0.f, 50.f}, glm::quat(1.f, 0.f, 0.f, 0.f));
+  ASSERT_NE(root.GetComponent<LevelBehaviour>(), nullptr);
+  ASSERT_NE(root.GetComponent<LevelPartBehaviour>(), nullptr);
+
+  const std::vector<PlayerBehaviour*> players = root.GetComponentsInChildren<PlayerBehaviour>(true);
+  ASSERT_EQ(players.size(), 1u) << "one arena part, one player";
+  const glm::vec3 spawn = data.Parts[0].Player.Position + glm::vec3(0.f, 0.f, 50.f);
+  EXPECT_LT(glm::distance(players[0]->BoxerBehaviour->BoxerRoot().GetTransform().Position(), spawn),
+            1e-3f);
+  const std::vector<BoxerBehaviour*> boxers = root.GetComponentsInChildren<BoxerBehaviour>(true);
+  ASSERT_EQ(static_cast<int>(boxers.size()), 1 + data.EnemyCount());
+  std::size_t at = 0;
+  for (const LevelPartData& part : data.Parts)
+    for (const EnemySpawn& spawnPoint : part.Enemies) {
+      const BoxerBehaviour* enemy = boxers[++at];
+      EXPECT_LT(glm::distance(enemy->BoxerRoot().GetTransform().Position(),
+                              spawnPoint.At.Position + glm::vec3(0.f, 0.f, 50.f)),
+                1e-3f)
+          << enemy->BoxerRoot().Name();
+    }
+}
+
+}  // namespace
+}  // namespace sj
