@@ -1,12 +1,16 @@
 #include "app/app.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/app_options.h"
 #include "content/scene_builder.h"
 #include "platform/window/frame_driver.h"
+#include "platform/core/assets_directory.h"
+#include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/render/render.h"
 #include "platform/render/render_gl.h"
@@ -27,8 +31,27 @@ SceneOptions ToSceneOptions(const AppOptions& options) {
   return scene;
 }
 
-// What both kinds of run share before the scene is built: the preference store, the random seed.
+// One line naming the data folder in use, or, when none was found, where it was looked for.
+void ReportAssets(Log& log) {
+  const std::filesystem::path& assets = AssetsDirectory();
+  std::error_code error;
+  if (std::filesystem::is_directory(assets, error)) {
+    log.Info(Concat("Assets: using ", assets.string()));
+    return;
+  }
+  std::string places;
+  for (const std::filesystem::path& place : AssetCandidates(DefaultAssetSearch())) {
+    if (!places.empty()) places += ", ";
+    places += place.string();
+  }
+  log.Error(Concat("Assets: no assets folder found (looked in ", places,
+                   "); the game runs on built-in defaults. Give one with --assets DIR"));
+}
+
+// What both kinds of run share before the scene is built: the data folder, the preference
+// store, the random seed.
 void PrepareScene(Scene& scene, const AppOptions& options, bool headless) {
+  ReportAssets(scene.GetLog());
   scene.SetHeadless(headless);
 #ifdef SPRINGJAB_DEVELOPMENT
   scene.SetDevelopmentBuild(true);
@@ -113,6 +136,11 @@ int RunApp(int argc, char** argv) {
   if (options.help) {
     std::fputs(AppUsage().c_str(), stdout);
     return 0;
+  }
+  std::string error;
+  if (!options.assets.empty() && !UseAssetsDirectory(options.assets, error)) {
+    std::fprintf(stderr, "springjab: --assets %s\n", error.c_str());
+    return 2;
   }
   return options.headless ? RunHeadless(options) : RunWindowed(options);
 }

@@ -19,6 +19,7 @@ std::string AppUsage() {
          "  --autoplay         let the built-in bot play\n"
          "  --seed S           seed the shared random generator\n"
          "  --data-dir DIR     keep the preference store in DIR\n"
+         "  --assets DIR       read the game's data from DIR instead of the installed assets/\n"
          "  --screenshot FILE  save the last frame as PNG (windowed)\n"
          "  --scene NAME       scene to run: sandbox (default: the playable arena), showcase, game\n"
          "  --input FILE       play scripted touches from FILE (JSON)\n"
@@ -62,6 +63,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
       o.seed = static_cast<int>(n);
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return result;
+    } else if (a == "--assets") {
+      if (!value(o.assets)) return result;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return result;
     } else if (a == "--scene") {

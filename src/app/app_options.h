@@ -14,6 +14,7 @@ struct AppOptions {
   bool autoplay = false;
   std::optional<int> seed;
   std::string dataDir;
+  std::string assets;  // empty: found beside the executable (platform/core/assets_directory.h)
   std::string screenshot;
   std::string scene = "sandbox";
   std::string input;

@@ -1,6 +1,7 @@
 #include "content/boxer_body.h"
 
 #include "game/boxers/ragdoll_behaviour.h"
+#include "platform/core/assets_directory.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_joints.h"
 
@@ -120,7 +121,7 @@ std::shared_ptr<const AnimatorController> BuildBoxerAnimatorController(
 }
 
 std::filesystem::path BoxerAnimationDirectory() {
-  return std::filesystem::path(SPRINGJAB_ASSETS_DIR) / "animations";
+  return AssetsDirectory() / "animations";
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/render/camera.h"
+#include "platform/core/assets_directory.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/screen.h"
@@ -363,7 +364,7 @@ CameraShakeSignal LoadCameraShakeSignal(const std::string& path, Log& log) {
 }
 
 std::string CameraShakeAssetPath(const std::string& name) {
-  return std::string(SPRINGJAB_ASSETS_DIR) + "/camera/shake_" + name + ".json";
+  return (AssetsDirectory() / "camera" / Concat("shake_", name, ".json")).string();
 }
 
 // --- Impulses ---------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/core/assets_directory.h"
 #include "platform/core/log.h"
 #include "platform/core/object_template.h"
 
@@ -143,7 +144,7 @@ std::shared_ptr<const GloveProperties> LoadGloveKindOr(
 }
 
 std::filesystem::path GloveKindDirectory() {
-  return std::filesystem::path(SPRINGJAB_ASSETS_DIR) / "gloves";
+  return AssetsDirectory() / "gloves";
 }
 
 }  // namespace sj
