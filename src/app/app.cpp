@@ -22,6 +22,9 @@ namespace sj {
 
 namespace {
 
+// The frame of headless runs, and of windowed runs that count frames or take a screenshot.
+constexpr float kFixedStepSeconds = 1.f / 60.f;
+
 SceneOptions ToSceneOptions(const AppOptions& options) {
   SceneOptions scene;
   scene.Name = options.scene;
@@ -76,7 +79,7 @@ int RunHeadless(const AppOptions& options) {
   scene.AddModule<RenderModule>(scene, MakeNullRenderBackend());
   if (!Build(scene, options)) return 2;
   const long long frames = options.frames >= 0 ? options.frames : 600;
-  for (long long i = 0; i < frames && !scene.HasQuit(); ++i) scene.RunFrame(1.f / 60.f);
+  for (long long i = 0; i < frames && !scene.HasQuit(); ++i) scene.RunFrame(kFixedStepSeconds);
   scene.Quit();
   return 0;
 }
@@ -109,6 +112,8 @@ int RunWindowed(const AppOptions& options) {
     FrameDriverSettings driver;
     driver.MaxFrames = options.frames;
     driver.ScreenshotPath = options.screenshot;
+    // A run that counts its frames or keeps a picture must not depend on the machine's load.
+    if (options.frames >= 0 || !options.screenshot.empty()) driver.FixedStepSeconds = kFixedStepSeconds;
     stats = RunFrames(scene, *window, driver);
     scene.Quit();
   }
