@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/app_options.h"
+#include "app/render_preferences.h"
 #include "content/scene_builder.h"
 #include "platform/window/frame_driver.h"
 #include "platform/core/assets_directory.h"
@@ -61,6 +62,7 @@ void PrepareScene(Scene& scene, const AppOptions& options, bool headless) {
 #endif
   std::string dir = options.dataDir.empty() ? PreferenceStore::DefaultDirectory() : options.dataDir;
   scene.SetPrefs(PreferenceStore::Open(dir, scene.GetLog()));
+  StoreRenderFlags(options, scene.Prefs());
   if (options.seed) scene.GetRandom().InitState(*options.seed);
 }
 
@@ -84,6 +86,17 @@ int RunHeadless(const AppOptions& options) {
   return 0;
 }
 
+// "springjab: OpenGL 4.5 (Core Profile) Mesa 22.3.6, llvmpipe ..., 540x960 pixels, vsync, no msaa,
+// render scale 1.00"
+void PrintStartLine(const Window& window, const GlRenderSettings& render) {
+  std::string msaa = "no msaa";
+  if (render.MsaaSamples > 0) msaa = std::to_string(render.MsaaSamples) + "x msaa";
+  std::printf("springjab: %s, %dx%d pixels%s, %s, render scale %.2f\n", window.Description().c_str(),
+              window.DrawableWidth(), window.DrawableHeight(), window.VsyncActive() ? ", vsync" : "",
+              msaa.c_str(), render.RenderScale);
+  std::fflush(stdout);
+}
+
 int RunWindowed(const AppOptions& options) {
   WindowSettings settings;
   settings.Width = options.width;
@@ -98,16 +111,15 @@ int RunWindowed(const AppOptions& options) {
                  error.c_str());
     return 1;
   }
-  std::printf("springjab: %s, %dx%d pixels%s\n", window->Description().c_str(), window->DrawableWidth(),
-              window->DrawableHeight(), window->VsyncActive() ? ", vsync" : "");
-  std::fflush(stdout);
   FrameStats stats;
   {
     // The scene (and the GPU objects its meshes hold) goes before the window's GL context.
     Scene scene;
     PrepareScene(scene, options, false);
+    const GlRenderSettings render = LoadRenderSettings(scene.Prefs(), CurrentGlRenderer());
+    PrintStartLine(*window, render);
     window->PumpEvents(scene);
-    scene.AddModule<RenderModule>(scene, MakeGlRenderBackend(scene.GetLog()));
+    scene.AddModule<RenderModule>(scene, MakeGlRenderBackend(scene.GetLog(), render));
     if (!Build(scene, options)) return 2;
     FrameDriverSettings driver;
     driver.MaxFrames = options.frames;

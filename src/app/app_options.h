@@ -20,6 +20,9 @@ struct AppOptions {
   std::string input;
   int width = 540;
   int height = 960;
+  // The 3D scene's multisampling and render scale; given, they are also stored for later runs.
+  std::optional<int> msaa;
+  std::optional<float> renderScale;
   bool help = false;
 };
 
