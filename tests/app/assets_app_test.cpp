@@ -28,9 +28,10 @@ class AssetsAppTest : public ::testing::Test {
 
   // A short headless run of the sandbox (which loads the glove kinds, clips and camera shakes).
   int Run(const fs::path& binary, const std::string& flags, std::string& output) const {
-    return test::RunCommand("'" + binary.string() + "' --headless --frames 60 --data-dir '" +
-                                (root / "data").string() + "' " + flags,
-                            output);
+    std::string command = "'";
+    command += binary.string();
+    command += "' --headless --frames 60 --data-dir '" + (root / "data").string() + "' " + flags;
+    return test::RunCommand(command, output);
   }
 
   fs::path root;

@@ -50,7 +50,9 @@ glm::vec3 Mean(const Image& image, glm::vec2 at, int radius = 2) {
 }
 
 std::string Describe(const glm::vec3& c) {
-  return "(" + std::to_string(int(c.r)) + ", " + std::to_string(int(c.g)) + ", " + std::to_string(int(c.b)) + ")";
+  char text[48];
+  std::snprintf(text, sizeof text, "(%d, %d, %d)", int(c.r), int(c.g), int(c.b));
+  return text;
 }
 
 constexpr const char* kNoXvfb = "xvfb-run is not on PATH: the windowed screenshot is not checked";

@@ -54,7 +54,7 @@ TEST_F(PrefsTest, EachTypeRoundTripsAndSurvivesReopen) {
     store->SetInt("Level", 7);
     store->SetInt("Min", std::numeric_limits<int>::min());
     for (size_t i = 0; i < std::size(floats); ++i)
-      store->SetFloat("F" + std::to_string(i), floats[i]);
+      store->SetFloat(Concat("F", i), floats[i]);
     store->SetFloat("Nan", std::numeric_limits<float>::quiet_NaN());
     store->SetString("Skin 0", "{\"colour\": [1, 0.5, 0]}");
     // Reads see writes before any flush.
@@ -65,7 +65,7 @@ TEST_F(PrefsTest, EachTypeRoundTripsAndSurvivesReopen) {
   EXPECT_EQ(store->GetInt("Level"), 7);
   EXPECT_EQ(store->GetInt("Min"), std::numeric_limits<int>::min());
   for (size_t i = 0; i < std::size(floats); ++i)
-    EXPECT_EQ(store->GetFloat("F" + std::to_string(i), 9.0f), floats[i]) << i;
+    EXPECT_EQ(store->GetFloat(Concat("F", i), 9.0f), floats[i]) << i;
   EXPECT_TRUE(std::isnan(store->GetFloat("Nan")));
   EXPECT_EQ(store->GetString("Skin 0"), "{\"colour\": [1, 0.5, 0]}");
 }
