@@ -345,9 +345,9 @@ class GlBackend : public RenderBackend {
   // single-sampled buffer from then on. False when this frame still needs that way.
   bool ResolveIntoWindow() {
     const bool firstTry = !resolveChecked;
-    if (firstTry)
-      while (glGetError() != GL_NO_ERROR) {
-      }
+    // Older errors must not be taken for this copy's (a lost context would repeat forever).
+    for (int i = 0; firstTry && i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target.Framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, target.Width, target.Height, 0, 0, target.Width, target.Height, GL_COLOR_BUFFER_BIT,
