@@ -1,15 +1,19 @@
 #include "app/app.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/app_options.h"
+#include "app/render_preferences.h"
 #include "content/level_check.h"
 #include "content/scene_builder.h"
 #include "platform/window/frame_driver.h"
-#include "platform/core/data_files.h"
+#include "platform/core/assets_directory.h"
+#include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/render/render.h"
 #include "platform/render/render_gl.h"
@@ -21,6 +25,9 @@ namespace sj {
 
 namespace {
 
+// The frame of headless runs, and of windowed runs that count frames or take a screenshot.
+constexpr float kFixedStepSeconds = 1.f / 60.f;
+
 SceneOptions ToSceneOptions(const AppOptions& options) {
   SceneOptions scene;
   scene.Name = options.scene;
@@ -31,14 +38,34 @@ SceneOptions ToSceneOptions(const AppOptions& options) {
   return scene;
 }
 
-// What both kinds of run share before the scene is built: the preference store, the random seed.
+// One line naming the data folder in use, or, when none was found, where it was looked for.
+void ReportAssets(Log& log) {
+  const std::filesystem::path& assets = AssetsDirectory();
+  std::error_code error;
+  if (std::filesystem::is_directory(assets, error)) {
+    log.Info(Concat("Assets: using ", assets.string()));
+    return;
+  }
+  std::string places;
+  for (const std::filesystem::path& place : AssetCandidates(DefaultAssetSearch())) {
+    if (!places.empty()) places += ", ";
+    places += place.string();
+  }
+  log.Error(Concat("Assets: no assets folder found (looked in ", places,
+                   "); the game runs on built-in defaults. Give one with --assets DIR"));
+}
+
+// What both kinds of run share before the scene is built: the data folder, the preference
+// store, the random seed.
 void PrepareScene(Scene& scene, const AppOptions& options, bool headless) {
+  ReportAssets(scene.GetLog());
   scene.SetHeadless(headless);
 #ifdef SPRINGJAB_DEVELOPMENT
   scene.SetDevelopmentBuild(true);
 #endif
   std::string dir = options.dataDir.empty() ? PreferenceStore::DefaultDirectory() : options.dataDir;
   scene.SetPrefs(PreferenceStore::Open(dir, scene.GetLog()));
+  StoreRenderFlags(options, scene.Prefs());
   if (options.seed) scene.GetRandom().InitState(*options.seed);
 }
 
@@ -57,9 +84,20 @@ int RunHeadless(const AppOptions& options) {
   scene.AddModule<RenderModule>(scene, MakeNullRenderBackend());
   if (!Build(scene, options)) return 2;
   const long long frames = options.frames >= 0 ? options.frames : 600;
-  for (long long i = 0; i < frames && !scene.HasQuit(); ++i) scene.RunFrame(1.f / 60.f);
+  for (long long i = 0; i < frames && !scene.HasQuit(); ++i) scene.RunFrame(kFixedStepSeconds);
   scene.Quit();
   return 0;
+}
+
+// "springjab: OpenGL 4.5 (Core Profile) Mesa 22.3.6, llvmpipe ..., 540x960 pixels, vsync, no msaa,
+// render scale 1.00"
+void PrintStartLine(const Window& window, const GlRenderSettings& render) {
+  std::string msaa = "no msaa";
+  if (render.MsaaSamples > 0) msaa = std::to_string(render.MsaaSamples) + "x msaa";
+  std::printf("springjab: %s, %dx%d pixels%s, %s, render scale %.2f\n", window.Description().c_str(),
+              window.DrawableWidth(), window.DrawableHeight(), window.VsyncActive() ? ", vsync" : "",
+              msaa.c_str(), render.RenderScale);
+  std::fflush(stdout);
 }
 
 int RunWindowed(const AppOptions& options) {
@@ -76,20 +114,21 @@ int RunWindowed(const AppOptions& options) {
                  error.c_str());
     return 1;
   }
-  std::printf("springjab: %s, %dx%d pixels%s\n", window->Description().c_str(), window->DrawableWidth(),
-              window->DrawableHeight(), window->VsyncActive() ? ", vsync" : "");
-  std::fflush(stdout);
   FrameStats stats;
   {
     // The scene (and the GPU objects its meshes hold) goes before the window's GL context.
     Scene scene;
     PrepareScene(scene, options, false);
+    const GlRenderSettings render = LoadRenderSettings(scene.Prefs(), CurrentGlRenderer());
+    PrintStartLine(*window, render);
     window->PumpEvents(scene);
-    scene.AddModule<RenderModule>(scene, MakeGlRenderBackend(scene.GetLog()));
+    scene.AddModule<RenderModule>(scene, MakeGlRenderBackend(scene.GetLog(), render));
     if (!Build(scene, options)) return 2;
     FrameDriverSettings driver;
     driver.MaxFrames = options.frames;
     driver.ScreenshotPath = options.screenshot;
+    // A run that counts its frames or keeps a picture must not depend on the machine's load.
+    if (options.frames >= 0 || !options.screenshot.empty()) driver.FixedStepSeconds = kFixedStepSeconds;
     stats = RunFrames(scene, *window, driver);
     scene.Quit();
   }
@@ -117,6 +156,11 @@ int RunApp(int argc, char** argv) {
   if (options.help) {
     std::fputs(AppUsage().c_str(), stdout);
     return 0;
+  }
+  std::string error;
+  if (!options.assets.empty() && !UseAssetsDirectory(options.assets, error)) {
+    std::fprintf(stderr, "springjab: --assets %s\n", error.c_str());
+    return 2;
   }
   // A data check, no scene: a non-zero exit on any problem lets a script stop on bad data.
   if (options.checkLevels) return CheckLevels(AssetsDirectory(), std::cout) == 0 ? 0 : 1;

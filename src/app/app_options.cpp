@@ -2,10 +2,13 @@
 
 #include <charconv>
 
+#include "platform/render/render_gl.h"
+
 namespace sj {
 
 namespace {
-bool ParseNumber(const std::string& text, long long& out) {
+template <class Number>
+bool ParseNumber(const std::string& text, Number& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size();
 }
@@ -15,15 +18,20 @@ std::string AppUsage() {
   return "Usage: springjab [flags]\n"
          "  --help             show this list\n"
          "  --headless         run without window, GL or audio device (fixed 1/60 s frames)\n"
-         "  --frames N         stop after N frames\n"
+         "  --frames N         stop after N frames (a window then steps fixed 1/60 s frames)\n"
          "  --autoplay         let the built-in bot play\n"
          "  --seed S           seed the shared random generator\n"
          "  --level N          start the game scene at level N (1..100000; stored)\n"
          "  --data-dir DIR     keep the preference store in DIR\n"
+         "  --assets DIR       read the game's data from DIR instead of the installed assets/\n"
          "  --screenshot FILE  save the last frame as PNG (windowed)\n"
          "  --scene NAME       scene to run: sandbox (default: the playable arena), showcase, game\n"
          "  --input FILE       play scripted touches from FILE (JSON)\n"
          "  --size WxH         window size (default 540x960)\n"
+         "  --msaa N           multisampling of the 3D scene: 0, 2, 4 or 8 samples (kept for later\n"
+         "                     runs; default none on a software renderer, else 4)\n"
+         "  --render-scale F   draw the 3D scene at F (0.25 to 1) of the window's resolution and\n"
+         "                     scale it up; the UI stays sharp (kept for later runs; default 1)\n"
          "  --check-levels     load every level template and enemy kind, print them or their\n"
          "                     problems, exit 1 on any problem\n";
 }
@@ -74,6 +82,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
       o.level = static_cast<int>(n);
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return result;
+    } else if (a == "--assets") {
+      if (!value(o.assets)) return result;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return result;
     } else if (a == "--scene") {
@@ -91,6 +101,21 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
       }
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
+    } else if (a == "--msaa") {
+      if (!value(v)) return result;
+      if (!ParseNumber(v, n) || !GlRenderSettings::IsMsaaChoice(n)) {
+        result.error = "--msaa needs 0, 2, 4 or 8 samples, got '" + v + "'";
+        return result;
+      }
+      o.msaa = static_cast<int>(n);
+    } else if (a == "--render-scale") {
+      if (!value(v)) return result;
+      float scale = 0.f;
+      if (!ParseNumber(v, scale) || !GlRenderSettings::IsRenderScaleChoice(scale)) {
+        result.error = "--render-scale needs a number from 0.25 to 1, got '" + v + "'";
+        return result;
+      }
+      o.renderScale = scale;
     } else {
       result.error = "unknown flag '" + a + "' (see --help)";
       return result;

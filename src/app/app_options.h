@@ -15,11 +15,15 @@ struct AppOptions {
   std::optional<int> seed;
   std::optional<int> level;  // the game scene starts here (and stores it)
   std::string dataDir;
+  std::string assets;  // empty: found beside the executable (platform/core/assets_directory.h)
   std::string screenshot;
   std::string scene = "sandbox";
   std::string input;
   int width = 540;
   int height = 960;
+  // The 3D scene's multisampling and render scale; given, they are also stored for later runs.
+  std::optional<int> msaa;
+  std::optional<float> renderScale;
   bool help = false;
   bool checkLevels = false;  // load every level template and enemy kind, report, exit
 };

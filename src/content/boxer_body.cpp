@@ -6,6 +6,7 @@
 #include "platform/animation/animator_parameter.h"
 #include "platform/animation/animator_state.h"
 #include "platform/animation/animator_transition.h"
+#include "platform/core/assets_directory.h"
 #include "platform/core/log.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_joints.h"
@@ -129,7 +130,7 @@ std::shared_ptr<const AnimatorController> BuildBoxerAnimatorController(
 }
 
 std::filesystem::path BoxerAnimationDirectory() {
-  return std::filesystem::path(SPRINGJAB_ASSETS_DIR) / "animations";
+  return AssetsDirectory() / "animations";
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/assets_directory.h"
 #include "platform/core/data_files.h"
 #include "platform/core/data_reader.h"
 #include "platform/core/log.h"

@@ -114,16 +114,21 @@ TEST(LevelLoopAppTest, LevelFlagStartsThereAndStoresIt) {
 }
 
 TEST(LevelLoopAppTest, BadFlagsAreClearErrors) {
+  // The runs that get as far as the store keep it in a folder of the test's, not the user's.
+  const std::string dir = test::MakeTempDir();
+  ASSERT_FALSE(dir.empty());
+  const std::string store = " --data-dir " + dir;
   int status = 0;
   std::string out = RunGame("--frames many", &status);
   EXPECT_NE(status, 0);
   EXPECT_NE(out.find("--frames needs a whole number"), std::string::npos) << out;
-  out = RunGame("--headless --scene nowhere --frames 1", &status);
+  out = RunGame("--headless --scene nowhere --frames 1" + store, &status);
   EXPECT_NE(status, 0);
   EXPECT_NE(out.find("unknown scene 'nowhere'"), std::string::npos) << out;
-  out = RunGame("--headless --scene game --input /nonexistent/touches.json --frames 1", &status);
+  out = RunGame("--headless --scene game --input /nonexistent/touches.json --frames 1" + store, &status);
   EXPECT_NE(status, 0);
   EXPECT_NE(out.find("/nonexistent/touches.json"), std::string::npos) << out;
+  std::system(("rm -rf " + dir).c_str());
 }
 
 TEST(AppOptionsTest, ParsesTheDocumentedFlags) {

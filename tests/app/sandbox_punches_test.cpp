@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/app_support.h"
+#include "platform/core/assets_directory.h"
 
 namespace sj {
 namespace {
@@ -35,7 +36,7 @@ TEST(SandboxPunchesAppTest, ThreeScriptedFlicksLandThreeKindsOfPunchOnAnEnemy) {
   std::string output;
   const int status = test::RunCommand(
       std::string(SPRINGJAB_BINARY) + " --headless --scene sandbox --data-dir " + dir +
-          " --input " SPRINGJAB_ASSETS_DIR "/input/sandbox_punches.json --frames 420",
+          " --input " + (AssetsDirectory() / "input" / "sandbox_punches.json").string() + " --frames 420",
       output);
   std::system(("rm -rf " + dir).c_str());
   ASSERT_EQ(status, 0) << output;

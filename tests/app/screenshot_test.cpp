@@ -1,13 +1,20 @@
 // The windowed game end to end under a virtual display: the showcase runs 30 frames and saves a
 // screenshot. Its pixels must show the sky gradient, the enemy's lit torso and the ring's lit mat
 // where the camera puts them, and the UI panel's power bar fill and its title text.
-// Where things should be on screen comes from the same scene built headless.
+// Where things should be on screen comes from the same scene built headless. A run that counts
+// its frames steps fixed 1/60 s frames, so a busy machine takes the same picture.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -43,20 +50,31 @@ glm::vec3 Mean(const Image& image, glm::vec2 at, int radius = 2) {
 }
 
 std::string Describe(const glm::vec3& c) {
-  return "(" + std::to_string(int(c.r)) + ", " + std::to_string(int(c.g)) + ", " + std::to_string(int(c.b)) + ")";
+  char text[48];
+  std::snprintf(text, sizeof text, "(%d, %d, %d)", int(c.r), int(c.g), int(c.b));
+  return text;
+}
+
+constexpr const char* kNoXvfb = "xvfb-run is not on PATH: the windowed screenshot is not checked";
+
+// Runs the showcase in a window under Xvfb for some frames and saves its last frame to path.
+int ShootShowcase(const std::string& path, const std::string& dataDir, int frames, std::string& output) {
+  std::remove(path.c_str());
+  std::string command = "xvfb-run -a -s '-screen 0 540x960x24' '";
+  command += SPRINGJAB_BINARY;
+  command += "' --scene showcase --frames " + std::to_string(frames) + " --screenshot '" + path +
+             "' --data-dir '" + dataDir + "'";
+  return RunCommand(command, output);
 }
 
 class ScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not on PATH: the windowed screenshot is not checked";
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << kNoXvfb;
     dir = ::testing::TempDir() + "springjab_screenshot";
     std::system(("mkdir -p '" + dir + "'").c_str());
     path = dir + "/showcase.png";
-    std::remove(path.c_str());
-    const std::string command = std::string("xvfb-run -a -s '-screen 0 540x960x24' '") + SPRINGJAB_BINARY +
-                                "' --scene showcase --frames 30 --screenshot '" + path + "' --data-dir '" + dir + "'";
-    status = RunCommand(command, output);
+    status = ShootShowcase(path, dir, 30, output);
     std::string error;
     loaded = ReadPng(path, image, error);
     if (!loaded) output += "\n" + error;
@@ -126,8 +144,7 @@ TEST_F(ScreenshotTest, ShowcaseShowsTheUiPanel) {
   if (!bar || !title || !bar->GetComponent<UiRect>() || !title->GetComponent<UiRect>())
     GTEST_SKIP() << "the showcase has no UI panel (no 'Power Bar' and 'Title' elements)";
 
-  // The power bar fills toward each hit (how far depends on the run's real time): along its
-  // middle row some of it shows the orange fill.
+  // The power bar fills toward each hit: along its middle row some of it shows the orange fill.
   const UiBounds barRect = bar->GetComponent<UiRect>()->ScreenRect();
   ASSERT_GT(barRect.Width(), 50.f);
   int orange = 0, samples = 0;
@@ -148,6 +165,63 @@ TEST_F(ScreenshotTest, ShowcaseShowsTheUiPanel) {
     }
   EXPECT_GT(light, 200) << "title letters";
   EXPECT_GT(dark, 200) << "title outline";
+}
+
+// Keeps a few cores (all of a small machine's) busy with spinning child processes while it lives.
+class BusyCpus {
+ public:
+  BusyCpus() {
+    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
+    for (unsigned i = 0; i < count; ++i) {
+      const pid_t child = fork();
+      if (child == 0) {
+        volatile unsigned long spin = 0;
+        for (;;) spin = spin + 1;
+      }
+      if (child > 0) children.push_back(child);
+    }
+  }
+  ~BusyCpus() {
+    for (pid_t child : children) kill(child, SIGKILL);
+    for (pid_t child : children) waitpid(child, nullptr, 0);
+  }
+  BusyCpus(const BusyCpus&) = delete;
+  BusyCpus& operator=(const BusyCpus&) = delete;
+
+ private:
+  std::vector<pid_t> children;
+};
+
+// Pixels whose colour differs by more than a rounding step in any channel.
+int DifferingPixels(const Image& a, const Image& b) {
+  int differing = 0;
+  for (int y = 0; y < a.Height; ++y)
+    for (int x = 0; x < a.Width; ++x) {
+      const glm::ivec4 d = glm::abs(glm::ivec4(a.At(x, y)) - glm::ivec4(b.At(x, y)));
+      differing += std::max({d.r, d.g, d.b}) > 8;
+    }
+  return differing;
+}
+
+TEST(ScreenshotUnderLoadTest, ABusyMachineTakesTheSamePicture) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << kNoXvfb;
+  const std::string dir = test::MakeTempDir();
+  ASSERT_FALSE(dir.empty());
+  // Far enough into the showcase that the hook, the sparks and the bar have moved on.
+  constexpr int kFrames = 75;
+  std::string quietOutput, busyOutput, error;
+  ASSERT_EQ(ShootShowcase(dir + "/quiet.png", dir, kFrames, quietOutput), 0) << quietOutput;
+  {
+    BusyCpus busy;
+    ASSERT_EQ(ShootShowcase(dir + "/busy.png", dir, kFrames, busyOutput), 0) << busyOutput;
+  }
+  Image quiet, loaded;
+  ASSERT_TRUE(ReadPng(dir + "/quiet.png", quiet, error)) << error;
+  ASSERT_TRUE(ReadPng(dir + "/busy.png", loaded, error)) << error;
+  std::system(("rm -rf '" + dir + "'").c_str());
+  ASSERT_EQ(quiet.Width, loaded.Width);
+  ASSERT_EQ(quiet.Height, loaded.Height);
+  EXPECT_LE(DifferingPixels(quiet, loaded), 16) << "quiet run: " << quietOutput << "\nbusy run: " << busyOutput;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "content/enemy_kind_templates.h"
 #include "content/level_check.h"
 #include "content/level_spawn_info.h"
+#include "platform/core/assets_directory.h"
 #include "platform/core/data_files.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"

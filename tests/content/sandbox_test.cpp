@@ -167,7 +167,7 @@ TEST_F(SandboxTest, AFlickPunchesTheNearestEnemyWithARealGlove) {
   expected << "hit: straight punch on Enemy 1 damage=" << damage
            << " health=" << enemy.Health->CurrentHealth() << "\n";
   EXPECT_EQ(lines.str(), expected.str());
-  EXPECT_EQ(PopUpTexts(), std::vector<std::string>{"-" + std::to_string(static_cast<int>(damage))});
+  EXPECT_EQ(PopUpTexts(), std::vector<std::string>{Concat("-", static_cast<int>(damage))});
   EXPECT_FALSE(CameraRig::Of(scene).Impulses().empty()) << "the blow shakes the camera";
   for (const BoxerParts& other : sandbox.Enemies) {
     if (other.Health == enemy.Health) continue;

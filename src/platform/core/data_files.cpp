@@ -1,5 +1,7 @@
 #include "platform/core/data_files.h"
 
+#include "platform/core/assets_directory.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -26,8 +28,6 @@ bool IsInside(const fs::path& outer, const fs::path& inner) {
 }
 
 }  // namespace
-
-fs::path AssetsDirectory() { return fs::path(SPRINGJAB_ASSETS_DIR); }
 
 std::optional<std::string> ReadDataFile(const fs::path& file, std::string& problem) {
   std::error_code error;

@@ -14,9 +14,6 @@ namespace sj {
 // No data file of the game comes near this; a larger one is refused rather than read.
 inline constexpr std::size_t MAX_DATA_FILE_BYTES = 16u << 20;
 
-// The game's assets folder.
-std::filesystem::path AssetsDirectory();
-
 // The file's bytes, or nothing with `problem` saying why ("cannot be read (No such file or
 // directory)", "is larger than 16777216 bytes").
 std::optional<std::string> ReadDataFile(const std::filesystem::path& file, std::string& problem);

@@ -132,6 +132,20 @@ bool MoveAside(const fs::path& file, fs::path& movedTo, std::error_code& error) 
   return true;
 }
 
+// Earlier builds kept the store one folder deeper (<data>/Springjab/springjab). A store left
+// there moves into today's folder, once: only while today's folder holds none.
+void MoveStoreFromOldFolder(const fs::path& directory) {
+  const fs::path file = directory / PreferenceStore::FileName;
+  const fs::path oldFile = directory.parent_path() / "Springjab" / "springjab" / PreferenceStore::FileName;
+  std::error_code error;
+  if (fs::exists(file, error) || !fs::exists(oldFile, error)) return;
+  fs::rename(oldFile, file, error);
+  if (error) return;
+  const fs::path oldWal = oldFile.string() + "-wal";
+  if (fs::exists(oldWal, error)) fs::rename(oldWal, file.string() + "-wal", error);
+  fs::remove(oldFile.string() + "-shm", error);
+}
+
 }  // namespace
 
 struct PreferenceStore::Impl {
@@ -418,10 +432,12 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& direct
 }
 
 std::string PreferenceStore::DefaultDirectory() {
-  if (char* sdlPath = SDL_GetPrefPath("Springjab", "springjab")) {
+  // No organisation folder: the game's name appears once in the path (~/.local/share/springjab).
+  if (char* sdlPath = SDL_GetPrefPath("", "springjab")) {
     std::string result(sdlPath);
     SDL_free(sdlPath);
     while (result.size() > 1 && result.back() == '/') result.pop_back();
+    MoveStoreFromOldFolder(result);
     return result;
   }
   if (const char* home = std::getenv("HOME"); home && *home)

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/assets_directory.h"
 #include "platform/core/log.h"
 
 namespace sj {
@@ -379,7 +380,7 @@ AudioModule::~AudioModule() {
   clips.clear();
 }
 
-std::string AudioModule::DefaultDirectory() { return std::string(SPRINGJAB_ASSETS_DIR) + "/audio"; }
+std::string AudioModule::DefaultDirectory() { return (AssetsDirectory() / "audio").string(); }
 
 const AudioClip* AudioModule::Clip(std::string_view name) {
   std::string key(name);

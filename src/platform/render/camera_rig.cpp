@@ -13,6 +13,7 @@
 #include "platform/core/data_files.h"
 #include "platform/core/data_reader.h"
 #include "platform/render/camera.h"
+#include "platform/core/assets_directory.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/render/camera_brain.h"
@@ -96,7 +97,7 @@ CameraShakeSignal LoadCameraShakeSignal(const std::string& path, Log& log) {
 }
 
 std::string CameraShakeAssetPath(const std::string& name) {
-  return std::string(SPRINGJAB_ASSETS_DIR) + "/camera/shake_" + name + ".json";
+  return (AssetsDirectory() / "camera" / Concat("shake_", name, ".json")).string();
 }
 
 // --- Rig --------------------------------------------------------------------------------------

@@ -1,7 +1,9 @@
 #include "platform/render/render_gl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -159,10 +161,46 @@ glm::vec4 DefaultColor(PropertyId id) {
   return id == base ? glm::vec4(1.f) : glm::vec4(0.f);
 }
 
+// The offscreen target of the 3D scene: colour and depth at the render scale, multisampled when
+// asked, and, when a multisampled scene is scaled, a single-sampled colour buffer of the same
+// size that the samples resolve into first (a multisampled blit cannot scale).
+struct SceneTarget {
+  GLuint Framebuffer = 0, Color = 0, Depth = 0;
+  GLuint ResolveFramebuffer = 0, ResolveColor = 0;
+  int Width = 0, Height = 0, Samples = 0;
+
+  void Release() {
+    glDeleteFramebuffers(1, &Framebuffer);
+    glDeleteFramebuffers(1, &ResolveFramebuffer);
+    glDeleteRenderbuffers(1, &Color);
+    glDeleteRenderbuffers(1, &Depth);
+    glDeleteRenderbuffers(1, &ResolveColor);
+    *this = SceneTarget{};
+  }
+};
+
+GLuint MakeRenderbuffer(GLenum format, int samples, int width, int height) {
+  GLuint buffer = 0;
+  glGenRenderbuffers(1, &buffer);
+  glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+  return buffer;
+}
+
+// A framebuffer over the given colour (and depth) renderbuffers; false when the driver refuses it.
+bool AttachFramebuffer(GLuint& framebuffer, GLuint color, GLuint depth) {
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+  if (depth) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
 class GlBackend : public RenderBackend {
  public:
-  GlBackend(Log& log, ShaderDialect dialect)
-      : log(log), dialect(dialect), context(std::make_shared<ContextFlag>()) {
+  GlBackend(Log& log, GlRenderSettings settings, ShaderDialect dialect)
+      : log(log), settings(settings), dialect(dialect), context(std::make_shared<ContextFlag>()) {
+    ClampSettings();
     glGenVertexArrays(1, &emptyVao);
     glGenVertexArrays(1, &dynamicVao);
     glGenBuffers(1, &dynamicVertexBuffer);
@@ -191,6 +229,7 @@ class GlBackend : public RenderBackend {
 
   ~GlBackend() override {
     context->Alive = false;
+    target.Release();
     for (auto& [name, program] : programs)
       if (program.Id) glDeleteProgram(program.Id);
     glDeleteTextures(1, &whiteTexture);
@@ -207,8 +246,10 @@ class GlBackend : public RenderBackend {
   void Draw(const RenderFrame& frame, const ShaderLibrary& library, OverlayHooks& overlay) override {
     ++frameNumber;
     shaders = &library;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, frame.ViewportWidth, frame.ViewportHeight);
+    const bool offscreen = frame.HasCamera && PrepareTarget(frame.ViewportWidth, frame.ViewportHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? target.Framebuffer : 0);
+    glViewport(0, 0, offscreen ? target.Width : frame.ViewportWidth,
+               offscreen ? target.Height : frame.ViewportHeight);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
@@ -217,10 +258,117 @@ class GlBackend : public RenderBackend {
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (frame.HasCamera) DrawScene(frame);
+    // At full scale the overlay joins the scene in the target and one copy at the end shows
+    // both: a copy in mid-frame makes a software rasteriser finish the scene before the UI may
+    // start, which costs more than the UI's extra samples. A scaled scene is copied first, so
+    // the UI is drawn at the window's own resolution.
+    const bool overlayInTarget =
+        offscreen && target.Width == frame.ViewportWidth && target.Height == frame.ViewportHeight;
+    if (offscreen && !overlayInTarget) CopyTargetToWindow(frame.ViewportWidth, frame.ViewportHeight);
     DrawOverlay(overlay);
+    if (overlayInTarget) CopyTargetToWindow(frame.ViewportWidth, frame.ViewportHeight);
   }
 
  private:
+  // A sample count the GPU offers and a scale inside the range; a change is logged.
+  void ClampSettings() {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    if (settings.MsaaSamples > most) {
+      log.Warning(Concat("Renderer: ", settings.MsaaSamples, "x multisampling is not offered; using ", most, "x"));
+      settings.MsaaSamples = most;
+    }
+    if (settings.MsaaSamples < 2) settings.MsaaSamples = 0;
+    settings.RenderScale =
+        std::clamp(settings.RenderScale, GlRenderSettings::kMinRenderScale, GlRenderSettings::kMaxRenderScale);
+  }
+
+  // Makes the scene's offscreen target fit the window; false when the scene goes straight into
+  // the window (no multisampling at full scale, or the driver refused the target).
+  bool PrepareTarget(int windowWidth, int windowHeight) {
+    const int samples = settings.MsaaSamples;
+    if (samples == 0 && settings.RenderScale >= 1.f) return false;
+    if (targetFailed) return false;
+    const int width = std::max(1, static_cast<int>(std::lround(windowWidth * settings.RenderScale)));
+    const int height = std::max(1, static_cast<int>(std::lround(windowHeight * settings.RenderScale)));
+    if (target.Framebuffer && target.Width == width && target.Height == height) return true;
+    target.Release();
+    target.Width = width;
+    target.Height = height;
+    target.Samples = samples;
+    target.Color = MakeRenderbuffer(GL_RGBA8, samples, width, height);
+    target.Depth = MakeRenderbuffer(GL_DEPTH_COMPONENT24, samples, width, height);
+    bool complete = AttachFramebuffer(target.Framebuffer, target.Color, target.Depth);
+    const bool scaled = width != windowWidth || height != windowHeight;
+    if (samples > 0 && (scaled || !resolveIntoWindow)) complete = AddResolveBuffer() && complete;
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (complete) return true;
+    log.Error(Concat("Renderer: the offscreen target (", width, "x", height, ", ", samples,
+                     "x multisampling) is not supported here; drawing straight into the window"));
+    target.Release();
+    targetFailed = true;
+    return false;
+  }
+
+  bool AddResolveBuffer() {
+    target.ResolveColor = MakeRenderbuffer(GL_RGBA8, 0, target.Width, target.Height);
+    return AttachFramebuffer(target.ResolveFramebuffer, target.ResolveColor, 0);
+  }
+
+  // Puts the scene into the window: at full scale the samples resolve straight into it (one
+  // pass, as a multisampled window would); scaled, they resolve into the single-sampled copy
+  // first, which is then stretched (bilinear) over the window.
+  void CopyTargetToWindow(int windowWidth, int windowHeight) {
+    const bool scaled = target.Width != windowWidth || target.Height != windowHeight;
+    if (target.Samples > 0 && !scaled && resolveIntoWindow && ResolveIntoWindow()) {
+      FinishCopy(windowWidth, windowHeight);
+      return;
+    }
+    GLuint source = target.Framebuffer;
+    if (target.Samples > 0) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, target.Framebuffer);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.ResolveFramebuffer);
+      glBlitFramebuffer(0, 0, target.Width, target.Height, 0, 0, target.Width, target.Height,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      source = target.ResolveFramebuffer;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, target.Width, target.Height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                      scaled ? GL_LINEAR : GL_NEAREST);
+    FinishCopy(windowWidth, windowHeight);
+  }
+
+  // A multisampled blit needs the same format on both sides, and the window's format is the
+  // display's. The first try tells whether this driver takes it; if not, the copy goes by the
+  // single-sampled buffer from then on. False when this frame still needs that way.
+  bool ResolveIntoWindow() {
+    const bool firstTry = !resolveChecked;
+    // Older errors must not be taken for this copy's (a lost context would repeat forever).
+    for (int i = 0; firstTry && i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.Framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, target.Width, target.Height, 0, 0, target.Width, target.Height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    if (!firstTry) return true;
+    resolveChecked = true;
+    if (glGetError() == GL_NO_ERROR) return true;
+    log.Info("Renderer: the window takes no multisampled copy; resolving through a buffer of our own");
+    resolveIntoWindow = false;
+    if (AddResolveBuffer()) return false;
+    log.Error("Renderer: the multisample resolve buffer is not supported here; drawing straight into the window");
+    target.Release();
+    targetFailed = true;
+    return true;
+  }
+
+  void FinishCopy(int windowWidth, int windowHeight) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowWidth, windowHeight);
+  }
+
   void DrawScene(const RenderFrame& frame) {
     UploadDynamic(frame);
     glEnable(GL_DEPTH_TEST);
@@ -505,7 +653,12 @@ class GlBackend : public RenderBackend {
   }
 
   Log& log;
+  GlRenderSettings settings;
   ShaderDialect dialect;
+  SceneTarget target;
+  bool targetFailed = false;
+  bool resolveIntoWindow = true;  // until the driver refuses it
+  bool resolveChecked = false;
   std::shared_ptr<ContextFlag> context;
   const ShaderLibrary* shaders = nullptr;
   std::map<std::string, Program, std::less<>> programs;
@@ -524,9 +677,22 @@ class GlBackend : public RenderBackend {
 
 }  // namespace
 
-std::unique_ptr<RenderBackend> MakeGlRenderBackend(Log& log, ShaderDialect dialect) {
-  return std::make_unique<GlBackend>(log, dialect);
+std::unique_ptr<RenderBackend> MakeGlRenderBackend(Log& log, GlRenderSettings settings, ShaderDialect dialect) {
+  return std::make_unique<GlBackend>(log, settings, dialect);
 }
+
+std::string CurrentGlRenderer() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return name ? name : "";
+}
+
+bool IsSoftwareRenderer(std::string_view glRenderer) {
+  for (std::string_view marker : {"llvmpipe", "softpipe", "swrast", "Software", "software", "GDI Generic"})
+    if (glRenderer.find(marker) != std::string_view::npos) return true;
+  return false;
+}
+
+int DefaultMsaaSamples(std::string_view glRenderer) { return IsSoftwareRenderer(glRenderer) ? 0 : 4; }
 
 bool TryCompileShader(const ShaderSource& source, ShaderDialect dialect, std::string& log) {
   GLuint program = BuildProgram(source, dialect, log);

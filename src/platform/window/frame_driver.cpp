@@ -43,7 +43,7 @@ FrameStats RunFrames(Scene& scene, Window& window, const FrameDriverSettings& se
     previous = start;
     first = false;
     if (!window.PumpEvents(scene)) break;
-    scene.RunFrame(realSeconds);
+    scene.RunFrame(settings.FixedStepSeconds > 0.f ? settings.FixedStepSeconds : realSeconds);
     const bool last = frame + 1 == settings.MaxFrames || scene.HasQuit();
     // Without a frame count the last frame is unknown, so every frame is kept.
     if (wantShot && (last || settings.MaxFrames < 0)) haveShot = window.ReadFrame(shot);

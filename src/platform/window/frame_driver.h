@@ -1,6 +1,7 @@
-// The real-time frame loop of windowed runs: events, one scene frame of the real seconds that
-// passed, present, then the wait for the target frame rate (vsync alone at -1). It times each
-// frame's work for the summary line and keeps the last frame for a screenshot.
+// The frame loop of windowed runs: events, one scene frame, present, then the wait for the
+// target frame rate (vsync alone at -1). A frame advances the real seconds that passed, or a
+// fixed step when asked (so a screenshot is the same picture on any machine at any load). It
+// times each frame's work for the summary line and keeps the last frame for a screenshot.
 #pragma once
 
 #include <string>
@@ -14,6 +15,9 @@ class Window;
 struct FrameDriverSettings {
   long long MaxFrames = -1;    // -1: until the window closes or the scene quits
   std::string ScreenshotPath;  // empty: none
+  // > 0: every frame advances exactly this many seconds, however long it really took.
+  // 0: every frame advances the real seconds since the last one.
+  float FixedStepSeconds = 0.f;
 };
 
 struct FrameStats {

@@ -18,7 +18,9 @@ struct WindowSettings {
   bool Resizable = true;
   bool HighDpi = true;
   bool Vsync = true;
-  int Multisample = 4;  // samples per pixel; falls back to none when the display has none
+  // Samples per pixel of the window itself (none when the display has none). The game leaves it
+  // at 0: the renderer multisamples the 3D scene in its own target (GlRenderSettings).
+  int Multisample = 0;
 };
 
 class Window {

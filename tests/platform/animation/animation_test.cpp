@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/assets_directory.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animation_event_receiver.h"
 #include "platform/animation/animation_system.h"
@@ -541,7 +542,7 @@ TEST(AnimationClipLoadTest, TheShippedClipsLoadWithoutALine) {
   log.SetStderr(false);
   LogCapture capture(log);
   AnimationClipLibrary library;
-  EXPECT_EQ(library.LoadDirectory(std::filesystem::path(SPRINGJAB_ASSETS_DIR) / "animations", log),
+  EXPECT_EQ(library.LoadDirectory(AssetsDirectory() / "animations", log),
             14);
   EXPECT_TRUE(capture.Lines().empty()) << capture.Lines().front();
   const auto hook = library.Find("LeftHook");

@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/core/assets_directory.h"
 #include "platform/core/data_files.h"
 #include "platform/core/log.h"
 

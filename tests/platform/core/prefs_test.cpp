@@ -56,7 +56,7 @@ TEST_F(PrefsTest, EachTypeRoundTripsAndSurvivesReopen) {
     store->SetInt("Level", 7);
     store->SetInt("Min", std::numeric_limits<int>::min());
     for (size_t i = 0; i < std::size(floats); ++i)
-      store->SetFloat("F" + std::to_string(i), floats[i]);
+      store->SetFloat(Concat("F", i), floats[i]);
     store->SetFloat("Nan", std::numeric_limits<float>::quiet_NaN());
     store->SetString("Skin 0", "{\"colour\": [1, 0.5, 0]}");
     // Reads see writes before any flush.
@@ -67,7 +67,7 @@ TEST_F(PrefsTest, EachTypeRoundTripsAndSurvivesReopen) {
   EXPECT_EQ(store->GetInt("Level"), 7);
   EXPECT_EQ(store->GetInt("Min"), std::numeric_limits<int>::min());
   for (size_t i = 0; i < std::size(floats); ++i)
-    EXPECT_EQ(store->GetFloat("F" + std::to_string(i), 9.0f), floats[i]) << i;
+    EXPECT_EQ(store->GetFloat(Concat("F", i), 9.0f), floats[i]) << i;
   EXPECT_TRUE(std::isnan(store->GetFloat("Nan")));
   EXPECT_EQ(store->GetString("Skin 0"), "{\"colour\": [1, 0.5, 0]}");
 }
@@ -462,18 +462,39 @@ TEST_F(PrefsTest, FlushedValuesSurviveSigkill) {
   EXPECT_GE(store->GetInt("counter"), last);
 }
 
-TEST_F(PrefsTest, DefaultDirectoryIsTheUsersDataDirectory) {
+// DefaultDirectory with XDG_DATA_HOME pointed at the test's directory.
+std::string DefaultDirectoryUnder(const fs::path& dataHome) {
   const char* previous = std::getenv("XDG_DATA_HOME");
   const std::string saved = previous ? previous : "";
-  setenv("XDG_DATA_HOME", directory.c_str(), 1);
+  setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
   const std::string result = PreferenceStore::DefaultDirectory();
   if (previous)
     setenv("XDG_DATA_HOME", saved.c_str(), 1);
   else
     unsetenv("XDG_DATA_HOME");
+  return result;
+}
 
-  EXPECT_EQ(result, (directory / "Springjab" / "springjab").string());
+TEST_F(PrefsTest, DefaultDirectoryIsTheUsersDataDirectory) {
+  const std::string result = DefaultDirectoryUnder(directory);
+  EXPECT_EQ(result, (directory / "springjab").string()) << "the game's name once";
   EXPECT_TRUE(fs::is_directory(result));
+  EXPECT_FALSE(fs::exists(directory / "Springjab"));
+}
+
+TEST_F(PrefsTest, AStoreInTheOldDoubleNamedFolderMovesToTheNewOne) {
+  const fs::path old = directory / "Springjab" / "springjab";
+  {
+    auto store = PreferenceStore::Open(old.string(), log);
+    store->SetInt("Level", 4);
+  }
+  const std::string result = DefaultDirectoryUnder(directory);
+  EXPECT_EQ(PreferenceStore::Open(result, log)->GetInt("Level"), 4);
+  EXPECT_FALSE(fs::exists(old / PreferenceStore::FileName));
+
+  // Once moved, a store that turns up in the old folder again is left alone.
+  PreferenceStore::Open(old.string(), log)->SetInt("Level", 9);
+  EXPECT_EQ(PreferenceStore::Open(DefaultDirectoryUnder(directory), log)->GetInt("Level"), 4);
 }
 
 }  // namespace

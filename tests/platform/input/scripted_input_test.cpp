@@ -1,5 +1,6 @@
 // Scripted touches: the file format, playback on the exact headless frames, and bad files that
 // name the file and field and play nothing.
+#include "platform/core/assets_directory.h"
 #include "platform/input/scripted_input.h"
 
 #include <gtest/gtest.h>
@@ -196,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScriptedInputTest, TheShippedScriptLoadsWithoutALine) {
   auto script =
-      LoadScriptedInput(std::string(SPRINGJAB_ASSETS_DIR) + "/input/sandbox_punches.json",
+      LoadScriptedInput((AssetsDirectory() / "input" / "sandbox_punches.json").string(),
                         scene.GetLog());
   ASSERT_TRUE(script.has_value());
   EXPECT_EQ(script->Actions.size(), 11u);

@@ -1,8 +1,8 @@
 // The OpenGL backend on a real (virtual) display: every library shader compiles as GLSL 3.30
 // core and as GLSL ES 3.00, a shader that fails reports its log and draws in plain colour, a
-// missing texture draws white, a mesh deformed in place shows its new shape, and frames read back
-// with the expected pixels. Without a display the test runs itself again under xvfb-run; without
-// xvfb-run it is skipped.
+// missing texture draws white, a mesh deformed in place shows its new shape, frames read back
+// with the expected pixels, and a multisampled or scaled scene still fills the window. Without a
+// display the test runs itself again under xvfb-run; without xvfb-run it is skipped.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -94,7 +94,7 @@ TEST(RenderGlTest, ShadersCompileInBothDialects) {
 
 class GlFrameTest : public ::testing::Test {
  protected:
-  bool Open() {
+  bool Open(GlRenderSettings render = {}) {
     std::string error;
     WindowSettings settings;
     settings.Width = 96;
@@ -107,7 +107,7 @@ class GlFrameTest : public ::testing::Test {
     scene = std::make_unique<Scene>();
     scene->SetHeadless(false);
     window->PumpEvents(*scene);
-    module = &scene->AddModule<RenderModule>(*scene, MakeGlRenderBackend(scene->GetLog()));
+    module = &scene->AddModule<RenderModule>(*scene, MakeGlRenderBackend(scene->GetLog(), render));
     SceneObject& eye = scene->CreateObject("Camera");
     eye.GetTransform().SetPosition({0.f, 0.f, -6.f});
     camera = &eye.AddComponent<Camera>();
@@ -213,6 +213,56 @@ TEST_F(GlFrameTest, FrontFacesCullTheRightWayAndGradientsFillTheSky) {
   EXPECT_LT(top.r, 15);
   EXPECT_GT(bottom.r, 240);
   EXPECT_LT(bottom.b, 15);
+}
+
+// The scene drawn offscreen (multisampled, scaled, both) lands in the window where the direct
+// draw puts it; only the direct draw at full scale has no in-between colours on a slanted edge.
+class GlTargetTest : public GlFrameTest, public ::testing::WithParamInterface<GlRenderSettings> {};
+
+TEST_P(GlTargetTest, TheSceneFillsTheWindowWithSoftEdgesWhenAsked) {
+  if (NeedsDisplay()) {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << kNoXvfb;
+    ExpectPassesUnderXvfb();
+    return;
+  }
+  const GlRenderSettings render = GetParam();
+  ASSERT_TRUE(Open(render));
+  LogCapture log(scene->GetLog());
+  MeshRenderer& box = AddBox({0.f, 0.f, 0.f}, Material::Create(shaders::kUnlit, {1.f, 0.f, 0.f, 1.f}));
+  box.Object().GetTransform().SetRotation(glm::angleAxis(0.35f, glm::vec3(0, 0, 1)));
+  const Image image = Frame();
+  ASSERT_EQ(image.Width, window->DrawableWidth());
+  ASSERT_EQ(image.Height, window->DrawableHeight());
+  ExpectColor(PixelAt(image, camera->WorldToScreenPoint({0.f, 0.f, -0.7f})), {255, 0, 0, 255}, "the box");
+  for (const auto& [x, y] : {std::pair{1, 1}, std::pair{image.Width - 2, image.Height - 2}})
+    ExpectColor(image.At(x, y), {0, 0, 0, 255}, "the background, corner to corner");
+  int soft = 0;
+  for (int y = 0; y < image.Height; ++y)
+    for (int x = 0; x < image.Width; ++x) soft += image.At(x, y).r > 40 && image.At(x, y).r < 215;
+  const bool direct = render.MsaaSamples == 0 && render.RenderScale == 1.f;
+  if (direct)
+    EXPECT_EQ(soft, 0);
+  else
+    EXPECT_GT(soft, 10) << "the slanted edges are blended";
+  EXPECT_FALSE(log.Contains("not supported here")) << "the target works on this display";
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, GlTargetTest,
+                         ::testing::Values(GlRenderSettings{0, 1.f}, GlRenderSettings{4, 1.f},
+                                           GlRenderSettings{0, 0.5f}, GlRenderSettings{8, 0.25f}),
+                         [](const auto& info) {
+                           return "Msaa" + std::to_string(info.param.MsaaSamples) + "Scale" +
+                                  std::to_string(static_cast<int>(info.param.RenderScale * 100));
+                         });
+
+TEST(GlRendererNameTest, SoftwareRasterisersAreKnownByName) {
+  for (const char* software : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Mesa X11 swrast",
+                               "Apple Software Renderer", "GDI Generic"})
+    EXPECT_TRUE(IsSoftwareRenderer(software)) << software;
+  // A GPU driver built with LLVM is still a GPU.
+  for (const char* gpu : {"AMD Radeon RX 6800 (navi21, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)",
+                          "NVIDIA GeForce GTX 1080/PCIe/SSE2", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)"})
+    EXPECT_FALSE(IsSoftwareRenderer(gpu)) << gpu;
 }
 
 }  // namespace

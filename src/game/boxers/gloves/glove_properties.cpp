@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/assets_directory.h"
 #include "platform/core/data_files.h"
 #include "platform/core/data_reader.h"
 #include "platform/core/log.h"
@@ -117,7 +118,7 @@ std::shared_ptr<const GloveProperties> LoadGloveKindOr(
 }
 
 std::filesystem::path GloveKindDirectory() {
-  return std::filesystem::path(SPRINGJAB_ASSETS_DIR) / "gloves";
+  return AssetsDirectory() / "gloves";
 }
 
 }  // namespace sj
