@@ -71,8 +71,10 @@ class ScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!OnPath("xvfb-run")) GTEST_SKIP() << kNoXvfb;
-    dir = ::testing::TempDir() + "springjab_screenshot";
-    std::system(("mkdir -p '" + dir + "'").c_str());
+    // A folder of its own: tests run in parallel, and two of them writing one picture (and one
+    // store) would read each other's frames.
+    dir = test::MakeTempDir();
+    ASSERT_FALSE(dir.empty());
     path = dir + "/showcase.png";
     status = ShootShowcase(path, dir, 30, output);
     std::string error;
@@ -83,6 +85,9 @@ class ScreenshotTest : public ::testing::Test {
     scene.AddModule<RenderModule>(scene, MakeNullRenderBackend());
     showcase = BuildShowcaseScene(scene);
     for (int i = 0; i < 30; ++i) scene.RunFrame(1.f / 60.f);
+  }
+  void TearDown() override {
+    if (!dir.empty()) std::system(("rm -rf '" + dir + "'").c_str());
   }
 
   glm::vec2 OnScreen(const glm::vec3& world) const {
