@@ -38,7 +38,10 @@ LayerMask LayerTable::Mask(std::initializer_list<std::string_view> list, std::st
   for (auto name : list) {
     int layer = NameToLayer(name);
     if (layer < 0) {
-      if (unknown) *unknown += (unknown->empty() ? "" : ", ") + std::string(name);
+      if (unknown) {
+        if (!unknown->empty()) *unknown += ", ";
+        *unknown += name;
+      }
       continue;
     }
     mask |= LayerBit(layer);

@@ -30,7 +30,8 @@ class LevelProviderTest : public testing::Test {
     std::string names;
     for (int level = first; level <= last; ++level) {
       const ObjectTemplate* chosen = provider.Provide(level);
-      names += (names.empty() ? "" : " ") + (chosen ? chosen->Name : std::string("-"));
+      if (!names.empty()) names += ' ';
+      names += chosen ? chosen->Name : std::string("-");
     }
     return names;
   }

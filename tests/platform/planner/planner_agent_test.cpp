@@ -81,8 +81,10 @@ class PlannerAgentTest : public ::testing::Test {
   }
   static std::string Text(PlanView plan) {
     std::string text;
-    for (const auto& action : plan)
-      text += (text.empty() ? "" : ">") + (action ? Label(*action) : "dead");
+    for (const auto& action : plan) {
+      if (!text.empty()) text += '>';
+      text += action ? Label(*action) : "dead";
+    }
     return text.empty() ? "-" : text;
   }
 
