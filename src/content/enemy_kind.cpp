@@ -1,5 +1,7 @@
 #include "content/enemy_kind.h"
 
+#include "content/colour_field.h"
+
 #include <algorithm>
 
 #include "platform/core/assets_directory.h"
@@ -15,23 +17,8 @@ namespace {
 constexpr DataRange<float> HEALTH_RANGE{1.f, 100000.f};
 constexpr DataRange<float> DAMAGE_RANGE{0.f, 10000.f};
 constexpr DataRange<float> SIZE_RANGE{0.5f, 3.f};
-constexpr DataRange<float> COLOUR_RANGE{0.f, 1.f};
 constexpr DataLength NAME_LENGTH{1, 64};
 constexpr DataLength TIER_KINDS{1, 16};
-
-void ColourOr(const DataField& field, glm::vec4& out) {
-  if (!field.Present() || !field.List({3, 4})) return;
-  glm::vec4 colour(1.f);
-  bool ok = true;
-  for (std::size_t i = 0; i < field.Value()->Items().size(); ++i) {
-    const auto n = field[i].Number(COLOUR_RANGE);
-    if (n)
-      colour[static_cast<int>(i)] = *n;
-    else
-      ok = false;
-  }
-  if (ok) out = colour;
-}
 
 }  // namespace
 

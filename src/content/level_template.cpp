@@ -1,5 +1,7 @@
 #include "content/level_template.h"
 
+#include "content/colour_field.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -18,7 +20,6 @@ constexpr DataRange<float> POSITION_RANGE{-200.f, 200.f};
 constexpr DataRange<float> SIZE_RANGE{0.05f, 200.f};
 constexpr DataRange<float> TILT_RANGE{-45.f, 45.f};
 constexpr DataRange<float> YAW_RANGE{-360.f, 360.f};
-constexpr DataRange<float> COLOUR_RANGE{0.f, 1.f};
 constexpr DataRange<float> POST_HEIGHT_RANGE{0.3f, 5.f};
 constexpr DataRange<int> ROPE_COUNT_RANGE{1, 5};
 constexpr DataRange<float> AREA_RANGE{0.5f, 100.f};
@@ -70,22 +71,6 @@ void FloatOr(const DataField& field, float& out, DataRange<float> range) {
 
 void IntOr(const DataField& field, int& out, DataRange<int> range) {
   if (const auto value = field.NumberOr(out, range)) out = *value;
-}
-
-// A colour is [r, g, b] or [r, g, b, a] in 0..1.
-void ColourOr(const DataField& field, glm::vec4& out) {
-  if (!field.Present()) return;
-  if (!field.List({3, 4})) return;
-  glm::vec4 colour(1.f);
-  bool ok = true;
-  for (std::size_t i = 0; i < field.Value()->Items().size(); ++i) {
-    const auto n = field[i].Number(COLOUR_RANGE);
-    if (n)
-      colour[static_cast<int>(i)] = *n;
-    else
-      ok = false;
-  }
-  if (ok) out = colour;
 }
 
 // Calls `read` for every item of an optional list (a required one when `required`).
