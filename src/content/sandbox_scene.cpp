@@ -17,6 +17,9 @@
 #include "game/boxers/movement_controller.h"
 #include "game/boxers/ragdoll_behaviour.h"
 #include "game/camera/third_person_camera_behaviour.h"
+#include "game/enemies/enemy_action.h"
+#include "game/enemies/enemy_behaviour.h"
+#include "platform/planner/planner_agent.h"
 #include "game/levels/level_controller.h"
 #include "game/core/target_list_part.h"
 #include "game/economy/incremental_manager.h"
@@ -79,10 +82,35 @@ float CarriedDamage(const GloveLauncherBehaviour* launcher) {
 }  // namespace
 
 void SandboxReferee::OnFirstFrame() {
-  enemies.assign(Enemies.size(), WatchedEnemy{});
+  enemies.clear();
+  enemies.resize(Enemies.size());  // never resized again: the handlers keep indices into it
   for (std::size_t i = 0; i < Enemies.size(); ++i)
     if (Enemies[i].Health) enemies[i].Health = Enemies[i].Health->CurrentHealth();
   WatchGloves();
+  WatchEnemies();
+}
+
+// Each enemy's gloves, for its blows on the player, and its actions as they start.
+void SandboxReferee::WatchEnemies() {
+  const PlayerBehaviour* player = Player.Get();
+  const BoxerBehaviour* boxer = player ? player->BoxerBehaviour.Get() : nullptr;
+  const BoxerHealthBehaviour* health = boxer ? boxer->BoxerHealthBehaviour.Get() : nullptr;
+  playerHealth = health ? health->CurrentHealth() : 0.f;
+  for (std::size_t i = 0; i < Enemies.size(); ++i) {
+    const GlovesController* controller =
+        Enemies[i].Boxer ? Enemies[i].Boxer->GlovesController.Get() : nullptr;
+    if (controller) {
+      enemies[i].Gloves[0].Launcher = controller->LeftGloveLauncher;
+      enemies[i].Gloves[1].Launcher = controller->RightGloveLauncher;
+    }
+    PlannerAgent* agent = i < Brains.size() ? Brains[i].Agent : nullptr;
+    if (!agent) continue;
+    enemies[i].ActionStarted = agent->OnActionStarted.SubscribeScoped(
+        [this, name = Enemies[i].Root->Name()](PlannerAction& action) {
+          const auto* step = dynamic_cast<const EnemyAction*>(&action);
+          Out() << "enemy: " << name << " " << (step ? step->ActionName() : "action") << std::endl;
+        });
+  }
 }
 
 // The gloves the player wears now, each with the swing it was last thrown with.
@@ -109,6 +137,7 @@ void SandboxReferee::WatchGloves() {
 
 void SandboxReferee::OnDestroyed() {
   for (WatchedGlove& glove : gloves) glove.Shot.Reset();
+  for (WatchedEnemy& enemy : enemies) enemy.ActionStarted.Reset();
 }
 
 std::ostream& SandboxReferee::Out() const { return output ? *output : std::cout; }
@@ -117,7 +146,8 @@ void SandboxReferee::OnQuit() {
   const PlayerBehaviour* player = Player.Get();
   Out() << "summary: sandbox hits=" << hitsLanded
         << " shots=" << (player ? player->NumberOfShotsMade : 0)
-        << " misses=" << (player ? player->NumberOfMissesMade : 0) << std::endl;
+        << " misses=" << (player ? player->NumberOfMissesMade : 0) << " taken=" << hitsTaken
+        << std::endl;
 }
 
 // What handed over its damage since the last frame: a glove (named by its punch) or the trap's
@@ -156,6 +186,29 @@ void SandboxReferee::ReportHits() {
           << " health=" << now << (health->HasDied() ? " down" : "") << std::endl;
     by = nullptr;  // one blow, one victim
   }
+}
+
+// An enemy glove that handed over its damage since the last frame, as the player lost health.
+void SandboxReferee::ReportHitsOnPlayer() {
+  const PlayerBehaviour* player = Player.Get();
+  const BoxerBehaviour* boxer = player ? player->BoxerBehaviour.Get() : nullptr;
+  const BoxerHealthBehaviour* health = boxer ? boxer->BoxerHealthBehaviour.Get() : nullptr;
+  const float now = health ? health->CurrentHealth() : 0.f;
+  const float lost = playerHealth - now;  // what the blow took (gloves may share a frame)
+  playerHealth = now;
+  bool reported = false;
+  for (std::size_t i = 0; i < enemies.size(); ++i)
+    for (WatchedGlove& glove : enemies[i].Gloves) {
+      const float carried = CarriedDamage(glove.Launcher.Get());
+      const bool delivered = glove.Carried > 0.f && carried == 0.f;
+      if (delivered && lost > 0.f && !reported) {
+        reported = true;
+        ++hitsTaken;
+        Out() << "hit: " << Enemies[i].Root->Name() << " on the player damage=" << lost
+              << " health=" << now << (health->HasDied() ? " down" : "") << std::endl;
+      }
+      glove.Carried = carried;
+    }
 }
 
 void SandboxReferee::ReviveFallen() {
@@ -205,11 +258,25 @@ void SandboxReferee::RevivePlayer() {
   if (now - playerDeathTime < REVIVE_DELAY) return;
   player->Revive();
   playerDeathTime = -1.0;
+  if (const BoxerHealthBehaviour* revived = boxer->BoxerHealthBehaviour.Get())
+    playerHealth = revived->CurrentHealth();
   Out() << "sandbox: revived the player" << std::endl;
 }
 
+void SandboxReferee::StartFighting() {
+  if (fighting || GetTime().Now() < FIGHT_DELAY) return;
+  fighting = true;
+  for (const EnemyBrain& brain : Brains) {
+    if (brain.Brain) brain.Brain->SetEnabled(true);
+    if (brain.Agent) brain.Agent->SetEnabled(true);
+  }
+  Out() << "sandbox: the enemies fight" << std::endl;
+}
+
 void SandboxReferee::OnFrame() {
+  StartFighting();
   ReportHits();
+  ReportHitsOnPlayer();
   ReviveFallen();
   RevivePlayer();
   FaceThePlayer();
@@ -281,6 +348,35 @@ BoxerParts PlaceBoxer(Scene& scene, const ObjectTemplate& boxerTemplate, const c
   BoxerParts parts = FindBoxerParts(root);
   if (initialize) parts.Boxer->Initialize(&part);
   return parts;
+}
+
+// The sandbox stands outside any level, so the brain finds no level number to take its health
+// and glove damage from: these stand in for level 1.
+constexpr float kEnemyHealth = 100.f;
+constexpr float kEnemyGloveDamage = 8.f;
+
+EnemyBrainTuning SandboxBrainTuning() {
+  EnemyBrainTuning tuning;
+  // A blow pushes them back a little, so they stay within the player's reach.
+  tuning.KnockbackMultiplier = 0.4f;
+  return tuning;
+}
+
+EnemyBrain ArmEnemy(const BoxerParts& enemy, TargetListPart& part) {
+  EnemyBrain brain = GiveEnemyBrain(enemy, SandboxBrainTuning());
+  if (brain.Brain) brain.Brain->Initialize(part);
+  // Off for the warm-up; the referee switches them on.
+  if (brain.Brain) brain.Brain->SetEnabled(false);
+  if (brain.Agent) brain.Agent->SetEnabled(false);
+  enemy.Health->SetMaxHealth(kEnemyHealth);
+  GlovesController* gloves = enemy.Boxer->GlovesController.Get();
+  for (GloveLauncherBehaviour* launcher :
+       {gloves ? gloves->LeftGloveLauncher.Get() : nullptr,
+        gloves ? gloves->RightGloveLauncher.Get() : nullptr})
+    if (GlovePropertiesBehaviour* properties =
+            launcher ? launcher->GetGlovePropertiesBehaviour() : nullptr)
+      properties->SetBaseDamage(kEnemyGloveDamage);
+  return brain;
 }
 
 // A punching trap at the left edge, its block swung toward the enemy the player aims at, and the
@@ -408,15 +504,16 @@ SandboxScene BuildSandboxScene(Scene& scene) {
   auto& player = result.Player.Boxer->Object().AddComponent<PlayerBehaviour>();
   result.PlayerController = &player;
   part.Player = &player;
-  // Enemy 1 stands straight ahead, 5 m out: the nearest target, in reach of every punch.
+  // Enemy 1 starts straight ahead, 5 m out: the nearest target, in reach of every punch.
   result.Enemies.push_back(
-      PlaceBoxer(scene, templates.EnemyBoxer, "Enemy 1", part, {0.f, 0.f, 1.5f}, 180.f));
+      PlaceBoxer(scene, templates.EnemyBoxer, "Enemy 1", part, {0.f, 0.f, 1.5f}, 180.f, false));
   result.Enemies.push_back(
-      PlaceBoxer(scene, templates.EnemyBoxer, "Enemy 2", part, {2.f, 0.f, 2.6f}, 180.f));
-  result.Enemies.push_back(
-      PlaceBoxer(scene, templates.BigEnemyBoxer, "Big Enemy", part, {-1.5f, 0.f, 5.f}, 180.f));
+      PlaceBoxer(scene, templates.EnemyBoxer, "Enemy 2", part, {2.f, 0.f, 2.6f}, 180.f, false));
+  result.Enemies.push_back(PlaceBoxer(scene, templates.BigEnemyBoxer, "Big Enemy", part,
+                                      {-1.5f, 0.f, 5.f}, 180.f, false));
   for (const BoxerParts& enemy : result.Enemies) {
     ConfigureAsEnemy(scene, enemy, 100.f);
+    result.Brains.push_back(ArmEnemy(enemy, part));
     if (Transform* head = HeadOf(enemy)) part.AddTarget(*head);
   }
   // As an arena part does it: the player after its enemies.
@@ -431,6 +528,7 @@ SandboxScene BuildSandboxScene(Scene& scene) {
   referee.Player = &player;
   referee.Part = &part;
   referee.Enemies = result.Enemies;
+  referee.Brains = result.Brains;
   referee.TrapBlock = trap.Block;
   result.Referee = &referee;
   return result;

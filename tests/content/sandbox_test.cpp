@@ -303,5 +303,19 @@ TEST_F(SandboxTest, ThePressureButtonSetsTheTrapOffAtTheEnemy) {
   EXPECT_EQ(enemy.Health->CurrentHealth(), 70.f);
 }
 
+TEST_F(SandboxTest, APlayerWhoDoesNothingIsKnockedOutOrPushedOffWithinAMinute) {
+  // No touch at all: after the warm-up the enemies close in and punch until the player is down
+  // (knocked out, or off the arena and out of the world).
+  const BoxerHealthBehaviour* health = sandbox.Player.Health;
+  const int minute = 60 * 60;
+  ASSERT_TRUE(FramesUntil([&] { return health->HasDied(); }, minute)) << lines.str();
+  const std::string out = lines.str();
+  EXPECT_NE(out.find("sandbox: the enemies fight"), std::string::npos) << out;
+  EXPECT_NE(out.find("enemy: Enemy 1 hit"), std::string::npos) << out;
+  EXPECT_NE(out.find(" on the player damage="), std::string::npos) << out;
+  EXPECT_GT(sandbox.Referee->HitsTaken(), 0);
+  EXPECT_EQ(sandbox.Referee->HitsLanded(), 0) << "the player never punched";
+}
+
 }  // namespace
 }  // namespace sj
