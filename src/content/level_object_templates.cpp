@@ -108,23 +108,25 @@ void PlacePlayer(Scene& scene, const SceneObject& spawn, SceneObject& root) {
     boxer->Object().AddComponent<PlayerBehaviour>();
 }
 
-// The level's one arena part sits on its root (the level behaviour plays the part beside it):
-// a template of several parts plays them as one arena, from the first part's player spawn, with
-// the enemies of every part and the checkpoints between them.
+// Each template part is its own arena part on its "Part N" object, with its own player at its
+// spawn and its own enemies under it; the level behaviour on the root plays them in turn.
+void BuildPart(Scene& scene, const LevelTemplateData& level, const LevelPartData& data,
+               const LevelPartObjects& part, int& enemies) {
+  if (!part.Root) return;
+  part.Root->AddComponent<LevelPartBehaviour>();
+  if (part.PlayerSpawn) PlacePlayer(scene, *part.PlayerSpawn, *part.Root);
+  for (const LevelSpawnInfo* spawn : part.EnemySpawns)
+    if (spawn) PlaceEnemy(scene, level, *spawn, *part.Root, ++enemies);
+  for (std::size_t c = 0; c < part.Checkpoints.size() && c < data.Checkpoints.size(); ++c)
+    WireCheckpoint(scene, *part.Checkpoints[c], data.Checkpoints[c]);
+}
+
 void BuildLevel(Scene& scene, const LevelTemplateData& level, SceneObject& root) {
-  root.AddComponent<LevelPartBehaviour>();
   root.AddComponent<LevelBehaviour>();
   const LevelGeometry geometry = BuildLevelGeometry(scene, level, root);
-  int enemies = 0;
-  for (std::size_t i = 0; i < geometry.Parts.size(); ++i) {
-    const LevelPartObjects& part = geometry.Parts[i];
-    if (i == 0 && part.PlayerSpawn) PlacePlayer(scene, *part.PlayerSpawn, root);
-    for (const LevelSpawnInfo* spawn : part.EnemySpawns)
-      if (spawn) PlaceEnemy(scene, level, *spawn, root, ++enemies);
-    const auto& places = level.Parts[i].Checkpoints;
-    for (std::size_t c = 0; c < part.Checkpoints.size() && c < places.size(); ++c)
-      WireCheckpoint(scene, *part.Checkpoints[c], places[c]);
-  }
+  int enemies = 0;  // enemies are numbered across the level
+  for (std::size_t i = 0; i < geometry.Parts.size() && i < level.Parts.size(); ++i)
+    BuildPart(scene, level, level.Parts[i], geometry.Parts[i], enemies);
 }
 
 std::vector<const ObjectTemplate*> RegisterSet(Scene& scene, LevelSet set) {

@@ -1,7 +1,8 @@
 // The levels of the game as object templates: one per level template of assets/levels/, registered
-// by its name. Building one lays out its geometry, puts the level and its arena part on the root,
-// the player's boxer at the first part's spawn, an enemy boxer at every enemy spawn and a
-// checkpoint behaviour in every checkpoint volume; the level controller then wires them.
+// by its name. Building one lays out its geometry, puts the level on the root and an arena part on
+// every "Part N" object with that part's player boxer at its spawn, an enemy boxer at each of its
+// enemy spawns and a checkpoint behaviour in each of its checkpoint volumes; the level controller
+// then wires them.
 #pragma once
 
 #include <vector>

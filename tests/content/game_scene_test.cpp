@@ -71,7 +71,8 @@ TEST_F(GameSceneTest, LevelOneStandsWithItsPlayerAndEnemiesAtTheirSpawns) {
   EXPECT_LT(glm::distance(glm::vec2(feet.x, feet.z),
                           glm::vec2(spawn->Position().x, spawn->Position().z)), 0.3f);
 
-  ASSERT_EQ(static_cast<int>(Part().GetEnemies().size()), data->EnemyCount());
+  ASSERT_EQ(Part().GetEnemies().size(), data->Parts.front().Enemies.size())
+      << "the first part holds its own enemies";
   for (const Ref<PartEnemy>& enemy : Part().GetEnemies()) {
     ASSERT_TRUE(enemy);
     EXPECT_TRUE(enemy->BoxerRoot().ActiveInHierarchy());
@@ -93,10 +94,13 @@ TEST_F(GameSceneTest, TheCameraFollowsTheNextLevelsPlayerAfterAWin) {
   EXPECT_TRUE(brain->ActiveVirtualCamera()->GetTransform().IsChildOf(
       first->BoxerBehaviour->BoxerRoot().GetTransform()));
 
-  std::vector<PartEnemy*> enemies;
-  for (const Ref<PartEnemy>& e : Part().GetEnemies()) enemies.push_back(e.Get());
-  for (PartEnemy* e : enemies) e->BoxerHealthBehaviour->UpdateHealth(-100000.f);
-  for (int i = 0; i < 600 && Levels().Level() == 1; ++i) Frames(1);
+  // Every part of level 1 is cleared in turn.
+  for (int i = 0; i < 1800 && Levels().Level() == 1; ++i) {
+    std::vector<PartEnemy*> enemies;
+    for (const Ref<PartEnemy>& e : Part().GetEnemies()) enemies.push_back(e.Get());
+    for (PartEnemy* e : enemies) e->BoxerHealthBehaviour->UpdateHealth(-100000.f);
+    Frames(1);
+  }
   ASSERT_EQ(Levels().Level(), 2) << "the win completes and the next level is prepared";
   Tap();
   Frames(2);
@@ -124,24 +128,64 @@ TEST(LevelTemplateObjectTest, ATemplateOfTwoPartsPutsThePlayerAndEveryEnemyAtThe
   const ObjectTemplate& level = RegisterLevelTemplate(scene, data);
   SceneObject& root = scene.Instantiate(level, {0.f, 0.f, 50.f}, glm::quat(1.f, 0.f, 0.f, 0.f));
   ASSERT_NE(root.GetComponent<LevelBehaviour>(), nullptr);
-  ASSERT_NE(root.GetComponent<LevelPartBehaviour>(), nullptr);
+  EXPECT_EQ(root.GetComponent<LevelPartBehaviour>(), nullptr) << "the parts sit on Part N";
 
-  const std::vector<PlayerBehaviour*> players = root.GetComponentsInChildren<PlayerBehaviour>(true);
-  ASSERT_EQ(players.size(), 1u) << "one arena part, one player";
-  const glm::vec3 spawn = data.Parts[0].Player.Position + glm::vec3(0.f, 0.f, 50.f);
-  EXPECT_LT(glm::distance(players[0]->BoxerBehaviour->BoxerRoot().GetTransform().Position(), spawn),
-            1e-3f);
-  const std::vector<BoxerBehaviour*> boxers = root.GetComponentsInChildren<BoxerBehaviour>(true);
-  ASSERT_EQ(static_cast<int>(boxers.size()), 1 + data.EnemyCount());
-  std::size_t at = 0;
-  for (const LevelPartData& part : data.Parts)
-    for (const EnemySpawn& spawnPoint : part.Enemies) {
+  const std::vector<LevelPartBehaviour*> parts =
+      root.GetComponentsInChildren<LevelPartBehaviour>(true);
+  ASSERT_EQ(parts.size(), data.Parts.size()) << "one arena part per template part";
+  for (std::size_t p = 0; p < parts.size(); ++p) {
+    const std::vector<PlayerBehaviour*> players =
+        parts[p]->Object().GetComponentsInChildren<PlayerBehaviour>(true);
+    ASSERT_EQ(players.size(), 1u) << "each part has its own player";
+    const glm::vec3 spawn = data.Parts[p].Player.Position + glm::vec3(0.f, 0.f, 50.f);
+    EXPECT_LT(
+        glm::distance(players[0]->BoxerBehaviour->BoxerRoot().GetTransform().Position(), spawn),
+        1e-3f);
+    const std::vector<BoxerBehaviour*> boxers =
+        parts[p]->Object().GetComponentsInChildren<BoxerBehaviour>(true);
+    ASSERT_EQ(boxers.size(), 1 + data.Parts[p].Enemies.size());
+    std::size_t at = 0;
+    for (const EnemySpawn& spawnPoint : data.Parts[p].Enemies) {
       const BoxerBehaviour* enemy = boxers[++at];
       EXPECT_LT(glm::distance(enemy->BoxerRoot().GetTransform().Position(),
                               spawnPoint.At.Position + glm::vec3(0.f, 0.f, 50.f)),
                 1e-3f)
           << enemy->BoxerRoot().Name();
     }
+  }
+}
+
+// A shipped template of two rooms plays them in turn: each part has its own player, and when the
+// first room is cleared the second one's player takes the follow camera.
+TEST_F(GameSceneTest, AShippedTwoPartLevelPlaysItsPartsInTurnWithTheCameraOnEachPlayer) {
+  const ObjectTemplate* made = scene.Templates().Find("two_rooms");
+  ASSERT_NE(made, nullptr);
+  SceneObject& root = scene.Instantiate(*made, {0.f, 0.f, 400.f}, glm::quat(1.f, 0.f, 0.f, 0.f));
+  LevelBehaviour* level = root.GetComponent<LevelBehaviour>();
+  ASSERT_NE(level, nullptr);
+  level->GenerateParts();
+  ASSERT_EQ(level->LevelParts().size(), 2u);
+  for (const Ref<LevelPartBehaviour>& part : level->LevelParts()) {
+    ASSERT_TRUE(part);
+    ASSERT_NE(part->Player.Get(), nullptr);
+    EXPECT_FALSE(part->Player->Object().ActiveInHierarchy()) << "off until its part starts";
+    EXPECT_FALSE(part->GetEnemies().empty());
+  }
+  EXPECT_NE(level->LevelParts()[0]->Player.Get(), level->LevelParts()[1]->Player.Get());
+
+  const CameraBrain* brain = Camera::Main(scene)->Object().GetComponent<CameraBrain>();
+  ASSERT_NE(brain, nullptr);
+  for (std::size_t p = 0; p < 2; ++p) {
+    level->ActivateNextLevelPart();
+    Frames(2);
+    LevelPartBehaviour* part = level->GetCurrentLevelPart();
+    ASSERT_EQ(part, level->LevelParts()[p].Get());
+    EXPECT_TRUE(part->Player->Object().ActiveInHierarchy());
+    ASSERT_NE(brain->ActiveVirtualCamera(), nullptr);
+    EXPECT_TRUE(brain->ActiveVirtualCamera()->GetTransform().IsChildOf(
+        part->Player->BoxerBehaviour->BoxerRoot().GetTransform()))
+        << "the camera follows part " << p + 1 << "'s player";
+  }
 }
 
 }  // namespace

@@ -6,12 +6,19 @@
 #include "game/core/score_manager.h"
 #include "game/levels/level_part_behaviour.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
 #include "platform/devices/publisher_sdk.h"
 
 namespace sj {
 
+// The parts play in the order they stand: the root's own part first, then its children's.
 void LevelBehaviour::GenerateParts() {
+  levelParts.clear();
   if (LevelPartBehaviour* own = GetComponent<LevelPartBehaviour>()) levelParts.emplace_back(own);
+  for (Transform* child : GetTransform().Children())
+    if (LevelPartBehaviour* part = child->Object().GetComponent<LevelPartBehaviour>())
+      levelParts.emplace_back(part);
   for (std::size_t i = 0; i < levelParts.size(); ++i)
     if (LevelPartBehaviour* part = levelParts[i].Get())
       part->Initialize(this, static_cast<std::int32_t>(i));
@@ -32,6 +39,9 @@ void LevelBehaviour::ActivateNextLevelPart() {
     return;
   }
   if (levels) levels->SetProgress(static_cast<float>(nextLevelPartIndex) / static_cast<float>(count));
+  // The cleared part's player leaves: left standing it could still fall off and lose the level,
+  // and its follow camera makes way for the next player's.
+  if (LevelPartBehaviour* previous = currentLevelPart.Get()) previous->StandDown();
   currentLevelPart = levelParts[static_cast<std::size_t>(nextLevelPartIndex)];
   ++nextLevelPartIndex;
   if (LevelPartBehaviour* part = currentLevelPart.Get()) part->MakeActive();

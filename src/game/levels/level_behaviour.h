@@ -17,10 +17,13 @@ namespace sj {
 class LevelPartBehaviour;
 
 // Rules:
-// - GenerateParts: the part on the level's own object is the only part (index 0); each part is
-//   initialised with its index.
+// - GenerateParts: the part on the level's own object (if any) comes first, then the parts on
+//   its direct children in child order; each part is initialised with its index. Each part
+//   owns the player and enemies under it, so a level of many parts plays them one by one.
 // - ActivateNextLevelPart: with no part left the level is won (reported to the publisher when
-//   the win took); otherwise progress = index / count and that part becomes current and active.
+//   the win took); otherwise progress = index / count and that part becomes current and active
+//   after the part before it stands down (its boxers off), so the new player's follow camera
+//   is the live one.
 // - CompleteLevel completes every part, in order.
 class LevelBehaviour : public Component {
  public:

@@ -53,6 +53,8 @@ class LevelPartBehaviour : public LevelPart {
   void Initialize(::sj::LevelBehaviour* levelBehaviour, std::int32_t levelPartIndex);
   void MakeActive();
   void CompletePart();
+  // Switches the part's boxers off again, once the level has moved on to its next part.
+  void StandDown() { EnableBoxers(false); }
 
   const std::vector<Ref<PartEnemy>>& GetEnemies() const { return enemyBoxers; }
   // Crowd enemies are not built yet: the list stays empty.

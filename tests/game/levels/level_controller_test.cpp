@@ -89,6 +89,40 @@ TEST_F(LevelControllerTest, ACompletionWithoutAdvanceBuildsNoLevelTwice) {
   EXPECT_EQ(&controller->CurrentLevelBehaviour->Object(), Level(1));
 }
 
+// Each part of a level plays in turn with its own player: clearing part 1 starts part 2 (its
+// player and enemy switched on), and only clearing part 2 wins the level.
+TEST_F(LevelControllerTest, ATwoPartLevelPlaysItsPartsInTurnAndTheLastOneWins) {
+  oldLevels->levels = {twoPartTemplate.get()};
+  Prepare();
+  LevelBehaviour& level = *controller->CurrentLevelBehaviour;
+  ASSERT_EQ(level.LevelParts().size(), 2u);
+  LevelPartBehaviour* first = level.LevelParts()[0].Get();
+  LevelPartBehaviour* second = level.LevelParts()[1].Get();
+  ASSERT_EQ(&CurrentPart(), first);
+  EXPECT_EQ(first->Object().Name(), "Part 1");
+  ASSERT_NE(first->Player.Get(), second->Player.Get());
+  ASSERT_EQ(first->GetEnemies().size(), 1u);
+  ASSERT_EQ(second->GetEnemies().size(), 1u);
+  EXPECT_TRUE(first->Player->Object().ActiveInHierarchy());
+  EXPECT_FALSE(second->Player->Object().ActiveInHierarchy()) << "part 2 waits switched off";
+  EXPECT_FALSE(second->GetEnemies()[0]->BoxerRoot().ActiveInHierarchy());
+
+  levels->StartLevel();
+  WinCurrentLevel();
+  EXPECT_TRUE(first->IsComplete());
+  EXPECT_EQ(&CurrentPart(), second) << "clearing part 1 starts part 2";
+  EXPECT_EQ(levels->LevelState(), LevelStateType::Playing);
+  EXPECT_FLOAT_EQ(levels->Progress(), 0.5f);
+  EXPECT_TRUE(second->Player->Object().ActiveInHierarchy());
+  EXPECT_FALSE(first->Player->Object().ActiveInHierarchy()) << "part 1's player stands down";
+  EXPECT_TRUE(second->GetEnemies()[0]->BoxerRoot().ActiveInHierarchy());
+  EXPECT_EQ(second->Player->LevelPart(), second) << "part 2's player aims in part 2";
+
+  WinCurrentLevel();
+  EXPECT_TRUE(second->IsComplete());
+  EXPECT_EQ(levels->LevelState(), LevelStateType::Won) << "clearing the last part wins";
+}
+
 TEST_F(LevelControllerTest, TheControllerIsTheScenesSettingsAndKnowsBossLevels) {
   EXPECT_EQ(FindLevelSettings(scene), static_cast<LevelSettings*>(controller));
   EXPECT_TRUE(controller->IsBossLevel(5));

@@ -1,7 +1,8 @@
 // A headless world for the level tests: the level manager, score, time scale, the level
 // generation manager with its generator, and the level controller with one provider of small
 // level templates built in code. Each level is a 10 m long piece ("Beginning" and "Ending") with
-// its arena part, a player boxer and two enemy boxers ahead of it.
+// its arena part, a player boxer and two enemy boxers ahead of it; one more template holds two
+// arena parts.
 #pragma once
 
 #include <memory>
@@ -38,8 +39,10 @@ class LevelWorld : public BoxerArena {
     templates.push_back(MakeLevelTemplate("Arena A", false));
     templates.push_back(MakeLevelTemplate("Arena B", false));
     checkpointTemplate = MakeLevelTemplate("Checkpoint Arena", true);
+    twoPartTemplate = MakeTwoPartLevelTemplate("Two Rooms");
     for (const auto& t : templates) scene.Templates().Register(*t);
     scene.Templates().Register(*checkpointTemplate);
+    scene.Templates().Register(*twoPartTemplate);
 
     scene.BeginCreation();
     levels = &scene.CreateObject("Level Manager").AddComponent<LevelManager>();
@@ -85,6 +88,28 @@ class LevelWorld : public BoxerArena {
     }});
   }
 
+  // A level of two rooms: the level on its root, and "Part 1" (player at 2 m, an enemy at 4 m)
+  // and "Part 2" (player at 6 m, an enemy at 8 m) each with its own part, player and enemy.
+  std::unique_ptr<ObjectTemplate> MakeTwoPartLevelTemplate(const char* name) {
+    return std::make_unique<ObjectTemplate>(ObjectTemplate{name, [this](SceneObject& root) {
+      root.AddComponent<LevelBehaviour>();
+      scene.CreateObject("Beginning", &root.GetTransform());
+      scene.CreateObject("Ending", &root.GetTransform())
+          .GetTransform()
+          .SetLocalPosition({0.f, 0.f, kLength});
+      for (int p = 0; p < 2; ++p) {
+        SceneObject& part =
+            scene.CreateObject(p == 0 ? "Part 1" : "Part 2", &root.GetTransform());
+        part.AddComponent<LevelPartBehaviour>();
+        const float z = 2.f + 4.f * static_cast<float>(p);
+        const testing_support::TestBoxer player =
+            MakeBoxer({.Feet = {0.f, 0.f, z}, .Parent = &part.GetTransform()});
+        player.Boxer->Object().AddComponent<PlayerBehaviour>();
+        MakeBoxer({.Feet = {0.f, 0.f, z + 2.f}, .Parent = &part.GetTransform()});
+      }
+    }});
+  }
+
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) scene.RunFrame(kFrame);
   }
@@ -110,6 +135,7 @@ class LevelWorld : public BoxerArena {
 
   std::vector<std::unique_ptr<ObjectTemplate>> templates;
   std::unique_ptr<ObjectTemplate> checkpointTemplate;
+  std::unique_ptr<ObjectTemplate> twoPartTemplate;
   LevelManager* levels = nullptr;
   ScoreManager* score = nullptr;
   TimeScaleManager* time = nullptr;
