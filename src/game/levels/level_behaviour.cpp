@@ -47,9 +47,14 @@ void LevelBehaviour::ActivateNextLevelPart() {
   if (LevelPartBehaviour* part = currentLevelPart.Get()) part->MakeActive();
 }
 
+// The finished level's boxers stand down too: its player, left standing while the next level
+// plays, could still fall off and lose that level.
 void LevelBehaviour::CompleteLevel() {
   for (const Ref<LevelPartBehaviour>& part : levelParts)
-    if (LevelPartBehaviour* p = part.Get()) p->CompletePart();
+    if (LevelPartBehaviour* p = part.Get()) {
+      p->CompletePart();
+      p->StandDown();
+    }
 }
 
 Transform* LevelBehaviour::GetClosestTarget(const glm::vec3& from) const {

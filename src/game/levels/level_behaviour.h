@@ -24,7 +24,7 @@ class LevelPartBehaviour;
 //   the win took); otherwise progress = index / count and that part becomes current and active
 //   after the part before it stands down (its boxers off), so the new player's follow camera
 //   is the live one.
-// - CompleteLevel completes every part, in order.
+// - CompleteLevel completes every part, in order, and switches their boxers off.
 class LevelBehaviour : public Component {
  public:
   void GenerateParts();
