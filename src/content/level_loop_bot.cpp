@@ -33,8 +33,16 @@ constexpr float kFloorMargin = 0.35f;
 constexpr float kArrived = 0.6f;  // a waypoint this close is passed
 constexpr int kReplanFrames = 10;
 constexpr int kMissesBeforeCloser = 3;
+constexpr int kMissesBeforeHook = 2;
+constexpr float kHookSway = 200.f;  // pixels: half the full swing
 constexpr float kCornerInset = 0.8f;
 constexpr float kChestHeight = 0.9f;  // where a wall or a rope would stop the walk
+// The edge check around the player: floor looked for on a ring this far out, in this many
+// directions; a missing piece pushes the walk back inside.
+constexpr float kEdgeRadius = 1.3f;
+constexpr int kEdgeDirections = 12;
+constexpr float kEdgeWeight = 0.7f;
+constexpr float kEdgeBehind = 0.3f;  // how far behind, as a cosine, an edge is a danger
 
 // Where the finger lands: the middle of the joystick's lower half of the screen.
 glm::vec2 Landing(Scene& scene) {
@@ -138,10 +146,11 @@ void LevelLoopBot::Play(LevelPartBehaviour& part) {
   const PlayerBehaviour* player = part.Player.Get();
   const BoxerBehaviour* boxer = player ? player->BoxerBehaviour.Get() : nullptr;
   const Transform* body = BodyOf(boxer);
-  PartEnemy* enemy = body ? part.GetClosestEnemyBoxer(body->Position()) : nullptr;
+  PartEnemy* enemy = body ? ChooseEnemy(part, body->Position()) : nullptr;
   const Transform* target = enemy ? BodyOf(BoxerOf(*enemy)) : nullptr;
   const Camera* camera = Camera::Main(GetScene());
   if (!target || !camera) return Lift();
+  const glm::vec3 away = AwayFromEdges(body->Position());
   const glm::vec3 to = target->Position() - body->Position();
   const float distance = glm::length(glm::vec2(to.x, to.z));
   // Punches that hurt nobody (a rope or a wall in the way, or just too far) bring the bot closer.
@@ -151,13 +160,16 @@ void LevelLoopBot::Play(LevelPartBehaviour& part) {
   aimedHealth = health;
   const float reach = missedFlicks >= kMissesBeforeCloser ? CloseReach : Reach;
   if (distance > reach) {
-    // The joystick walks along the camera's view: up the screen is the camera's forward.
-    const glm::vec3 view = camera->GetTransform().Forward();
-    const glm::vec3 forward = glm::normalize(glm::vec3(view.x, 0.f, view.z));
-    const glm::vec3 right{forward.z, 0.f, -forward.x};
-    const glm::vec3 way = NextWaypoint(body->Position(), target->Position()) - body->Position();
-    return Walk(glm::normalize(glm::vec2(glm::dot(way, right), glm::dot(way, forward))));
+    glm::vec3 way = NextWaypoint(body->Position(), target->Position()) - body->Position();
+    way.y = 0.f;
+    if (glm::length(way) > 1e-3f) way = glm::normalize(way);
+    return Walk(StickFor(*camera, way + away * kEdgeWeight));
   }
+  // With an edge behind it the bot steps in toward the enemy before it punches: a blow there would
+  // knock it off. An edge beside or ahead is no danger.
+  const glm::vec3 toward = glm::normalize(glm::vec3(to.x, 0.f, to.z));
+  if (glm::dot(away, toward) > kEdgeBehind && distance > CloseReach)
+    return Walk(StickFor(*camera, away));
   // A walk's lift must come after the gesture window, or it would read as a flick.
   // Until then the finger rests on its landing point, so the boxer stands.
   if (gesture == Gesture::Walking &&
@@ -165,6 +177,52 @@ void LevelLoopBot::Play(LevelPartBehaviour& part) {
     return Send(PointerPhase::Move, Landing(GetScene()));
   Lift();
   if (cooldown == 0) Flick();
+}
+
+// The joystick walks along the camera's view: up the screen is the camera's forward.
+glm::vec2 LevelLoopBot::StickFor(const Camera& camera, const glm::vec3& way) const {
+  const glm::vec3 view = camera.GetTransform().Forward();
+  const glm::vec3 forward = glm::normalize(glm::vec3(view.x, 0.f, view.z));
+  const glm::vec3 right{forward.z, 0.f, -forward.x};
+  const glm::vec2 stick{glm::dot(way, right), glm::dot(way, forward)};
+  return glm::length(stick) > 1e-3f ? glm::normalize(stick) : glm::vec2(0.f, 1.f);
+}
+
+bool LevelLoopBot::FloorAt(const glm::vec3& at) const {
+  const LayerMask floor = GetScene().Layers().Mask({"Floor"});
+  const float top = at.y + 2.f;
+  return PhysicsWorld::Of(GetScene()).Raycast({at.x, top, at.z}, {0.f, -1.f, 0.f}, top + 4.f, floor)
+      .has_value();
+}
+
+// The sum of the directions around the player with no floor a step out, turned inward; zero with
+// floor all around.
+glm::vec3 LevelLoopBot::AwayFromEdges(const glm::vec3& at) const {
+  glm::vec3 away{0.f};
+  for (int i = 0; i < kEdgeDirections; ++i) {
+    const float angle = 6.2831853f * static_cast<float>(i) / kEdgeDirections;
+    const glm::vec3 direction{std::cos(angle), 0.f, std::sin(angle)};
+    if (!FloorAt(at + direction * kEdgeRadius)) away -= direction;
+  }
+  return glm::length(away) > 1e-3f ? glm::normalize(away) : away;
+}
+
+// The nearest enemy with no wall or rope between, else the nearest one: a punch at an enemy
+// behind a rope only hits the rope.
+BoxerBehaviour* LevelLoopBot::ChooseEnemy(LevelPartBehaviour& part, const glm::vec3& from) const {
+  PartEnemy* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (const Ref<PartEnemy>& e : part.GetEnemies()) {
+    PartEnemy* enemy = e.Get();
+    const Transform* body = enemy ? BodyOf(BoxerOf(*enemy)) : nullptr;
+    if (!body) continue;
+    const float distance = glm::distance(from, body->Position());
+    if (distance < bestDistance && Unblocked(from, body->Position())) {
+      bestDistance = distance;
+      best = enemy;
+    }
+  }
+  return best ? best : part.GetClosestEnemyBoxer(from);
 }
 
 // Floor under every step of the way, with a margin to both sides, so a walk never leaves a
@@ -223,7 +281,10 @@ glm::vec3 LevelLoopBot::NextWaypoint(const glm::vec3& from, const glm::vec3& ene
 
 // Floor all the way and no wall or rope across it.
 bool LevelLoopBot::Clear(const glm::vec3& from, const glm::vec3& to) const {
-  if (!OnFloor(from, to)) return false;
+  return OnFloor(from, to) && Unblocked(from, to);
+}
+
+bool LevelLoopBot::Unblocked(const glm::vec3& from, const glm::vec3& to) const {
   const glm::vec3 a{from.x, std::max(from.y, 0.f) + kChestHeight, from.z};
   const glm::vec3 b{to.x, std::max(to.y, 0.f) + kChestHeight, to.z};
   const float length = glm::distance(a, b);
@@ -286,7 +347,14 @@ void LevelLoopBot::Flick() {
       Send(PointerPhase::Down, landing);
       fingerDown = true;
       break;
-    case 1: Send(PointerPhase::Move, landing); break;
+    case 1: {
+      // After straight punches that hurt nobody the finger sways aside first: a hook curls
+      // round what stands in the way (a pane, a rope, a big enemy's guard).
+      const bool hook = missedFlicks >= kMissesBeforeHook;
+      const float side = (missedFlicks % 2 == 0) ? 1.f : -1.f;
+      Send(PointerPhase::Move, landing + glm::vec2(hook ? side * kHookSway : 0.f, 0.f));
+      break;
+    }
     case 2: Send(PointerPhase::Move, landing + glm::vec2(0.f, kDrag)); break;
     default:
       Lift();

@@ -1,6 +1,7 @@
 // The built-in bot of --autoplay in the game scene: it plays as a finger on the joystick would,
 // through the input module: a touch starts each prepared level, then it walks the player toward
-// the nearest enemy and flicks straight punches until the arena is cleared. A level it cannot
+// the nearest enemy it can reach past walls and ropes, keeping off the floor's edges, and flicks
+// straight punches (hooks once straight ones keep missing) until the arena is cleared. A level it cannot
 // clear in time it gives up (a loss, which rebuilds it). It prints a summary line at the end.
 #pragma once
 
@@ -15,7 +16,9 @@
 
 namespace sj {
 
+class Camera;
 class LevelManager;
+class BoxerBehaviour;
 class LevelPartBehaviour;
 class Transform;
 enum class PointerPhase;
@@ -49,6 +52,11 @@ class LevelLoopBot : public Component {
   bool GiveUpIfLate();
   bool OnFloor(const glm::vec3& from, const glm::vec3& to) const;
   bool Clear(const glm::vec3& from, const glm::vec3& to) const;
+  bool Unblocked(const glm::vec3& from, const glm::vec3& to) const;
+  bool FloorAt(const glm::vec3& at) const;
+  glm::vec3 AwayFromEdges(const glm::vec3& at) const;
+  glm::vec2 StickFor(const Camera& camera, const glm::vec3& way) const;
+  BoxerBehaviour* ChooseEnemy(LevelPartBehaviour& part, const glm::vec3& from) const;
   glm::vec3 NextWaypoint(const glm::vec3& from, const glm::vec3& enemy);
   void CollectWaypoints();
   void AddFloorWaypoints(const Transform& floor);
