@@ -17,4 +17,13 @@ void PublisherSdk::ReportGameFinished(Scene& scene, bool levelComplete, int scor
   scene.GetLog().Info(line.str());
 }
 
+void PublisherSdk::ShowCrossPromotion(Scene&) {}
+void PublisherSdk::HideCrossPromotion(Scene&) {}
+void PublisherSdk::ShowInterstitialAdvert(Scene&) {}
+bool PublisherSdk::IsRewardedAdvertAvailable(Scene&) { return false; }
+
+void PublisherSdk::ShowRewardedAdvert(Scene&, std::function<void(bool watched)> onDone) {
+  if (onDone) onDone(false);
+}
+
 }  // namespace sj

@@ -1,8 +1,9 @@
-// The publisher's SDK, reached through one static facade. Only the end-of-game report exists so
-// far, and it is written to the scene's log as one line; the cohort, ads and consent calls join
-// it with the feature switches. The player (a loss) and the level controller (a win) call it.
+// The publisher's SDK, reached through one static facade: the end-of-game report (one log line),
+// the cross-promotion, interstitial and rewarded adverts the screens ask for. Until the local ad
+// screens exist no advert is available and a rewarded one reports "not watched" at once.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -20,6 +21,15 @@ class PublisherSdk {
   static void ReportGameFinished(Scene& scene, bool levelComplete, int score,
                                  std::string_view levelNumber,
                                  const EventProperties& eventProperties = {});
+
+  static void ShowCrossPromotion(Scene& scene);
+  static void HideCrossPromotion(Scene& scene);
+  // Shown only when its display conditions allow; no completion callback.
+  static void ShowInterstitialAdvert(Scene& scene);
+  static bool IsRewardedAdvertAvailable(Scene& scene);
+  // `onDone(true)` when the player watched the video to the end, `onDone(false)` when it was
+  // skipped, failed or none was available. Called exactly once.
+  static void ShowRewardedAdvert(Scene& scene, std::function<void(bool watched)> onDone);
 };
 
 }  // namespace sj
