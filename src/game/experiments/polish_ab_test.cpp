@@ -1,5 +1,6 @@
 #include "game/experiments/polish_ab_test.h"
 
+#include "game/core/level_settings.h"
 #include "platform/core/scene.h"
 
 namespace sj {
@@ -31,6 +32,16 @@ void PolishABTest::SetEnabled(Scene& scene, bool enabled) {
     state.OnApply.Raise();
   else
     state.OnDisable.Raise();
+}
+
+void PolishABTest::ApplyABTest() {
+  if (LevelSettings* settings = FindLevelSettings(GetScene())) settings->UseBiggerCurves = true;
+  SetEnabled(GetScene(), true);
+}
+
+void PolishABTest::DisableABTest() {
+  if (LevelSettings* settings = FindLevelSettings(GetScene())) settings->UseBiggerCurves = false;
+  SetEnabled(GetScene(), false);
 }
 
 }  // namespace sj

@@ -1,17 +1,21 @@
-// PolishABTest: the cohort switch of the polished look (the second stretching arm, bigger
-// curves). Its state is shared by every glove of the scene, so it is kept per scene rather than
-// on one component; the gloves read IsEnabled and follow the two events. For now SetEnabled
-// stands for the switch's apply and disable; the cohort wiring lands with the feature switches.
+// PolishABTest: the cohort test of the polished look (the second stretching arm, bigger curves).
+// Its state is shared by every glove of the scene, so it is kept per scene rather than on the
+// component; the gloves read IsEnabled and follow the two events.
 #pragma once
 
+#include "game/experiments/ab_test.h"
 #include "platform/core/event.h"
 
 namespace sj {
 
 class Scene;
 
-class PolishABTest {
+class PolishABTest : public ABTest {
  public:
+  // On: the switch and the level settings' bigger curves; off: both back.
+  void ApplyABTest() override;
+  void DisableABTest() override;
+
   static bool IsEnabled(Scene& scene);
   // Raised when the switch turns on / off.
   static Event<>& OnApplyABTest(Scene& scene);
