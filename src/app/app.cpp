@@ -15,6 +15,7 @@
 #include "platform/core/assets_directory.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
+#include "platform/devices/publisher_sdk.h"
 #include "platform/render/render.h"
 #include "platform/render/render_gl.h"
 #include "platform/core/scene.h"
@@ -66,6 +67,7 @@ void PrepareScene(Scene& scene, const AppOptions& options, bool headless) {
   std::string dir = options.dataDir.empty() ? PreferenceStore::DefaultDirectory() : options.dataDir;
   scene.SetPrefs(PreferenceStore::Open(dir, scene.GetLog()));
   StoreRenderFlags(options, scene.Prefs());
+  if (options.cohort) scene.Prefs().SetString(PublisherSdk::COHORT_KEY, *options.cohort);
   if (options.seed) scene.GetRandom().InitState(*options.seed);
 }
 

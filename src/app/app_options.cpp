@@ -32,6 +32,8 @@ std::string AppUsage() {
          "                     runs; default none on a software renderer, else 4)\n"
          "  --render-scale F   draw the 3D scene at F (0.25 to 1) of the window's resolution and\n"
          "                     scale it up; the UI stays sharp (kept for later runs; default 1)\n"
+"  --cohort NAME      put the player in the experiment cohort NAME (kept for later runs;\n"
+         "                     an unknown name switches no feature and says so)\n"
          "  --check-levels     load every level template and enemy kind, print them or their\n"
          "                     problems, exit 1 on any problem\n";
 }
@@ -86,6 +88,13 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
       if (!value(o.assets)) return result;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return result;
+    } else if (a == "--cohort") {
+      if (!value(v)) return result;
+      if (v.empty() || v.size() > 64) {
+        result.error = "--cohort needs a cohort name of 1 to 64 characters";
+        return result;
+      }
+      o.cohort = v;
     } else if (a == "--scene") {
       if (!value(o.scene)) return result;
     } else if (a == "--input") {

@@ -26,6 +26,7 @@ struct AppOptions {
   std::optional<float> renderScale;
   bool help = false;
   bool checkLevels = false;  // load every level template and enemy kind, report, exit
+  std::optional<std::string> cohort;  // the player's cohort, handed to the publisher SDK (stored)
 };
 
 struct ParseResult {

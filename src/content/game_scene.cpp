@@ -2,6 +2,7 @@
 
 #include "content/arena_setup.h"
 #include "content/boxer_templates.h"
+#include "content/cohort_tests.h"
 #include "content/glove_templates.h"
 #include "content/level_event_printer.h"
 #include "content/level_flow.h"
@@ -79,6 +80,7 @@ void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
   managers.AddComponent<ScoreManager>();
   managers.AddComponent<TimeScaleManager>();
   managers.AddComponent<ABTestsManager>();
+  PlaceCohortTests(scene, managers.GetTransform());
   managers.AddComponent<LevelFlow>().Joystick = arena.Joystick;
   managers.AddComponent<LevelEventPrinter>();
   if (options.Autoplay) managers.AddComponent<LevelLoopBot>();
