@@ -19,6 +19,7 @@
 #include "platform/render/render_gl.h"
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
+#include "platform/devices/device_language.h"
 #include "platform/window/window.h"
 
 namespace sj {
@@ -67,6 +68,7 @@ void PrepareScene(Scene& scene, const AppOptions& options, bool headless) {
   scene.SetPrefs(PreferenceStore::Open(dir, scene.GetLog()));
   StoreRenderFlags(options, scene.Prefs());
   if (options.seed) scene.GetRandom().InitState(*options.seed);
+  DeviceLanguage(scene).Name = options.lang.empty() ? ReadSystemLanguage() : options.lang;
 }
 
 bool Build(Scene& scene, const AppOptions& options) {
