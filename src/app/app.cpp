@@ -20,6 +20,7 @@
 #include "platform/render/render_gl.h"
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
+#include "platform/devices/device_language.h"
 #include "platform/window/window.h"
 
 namespace sj {
@@ -69,6 +70,7 @@ void PrepareScene(Scene& scene, const AppOptions& options, bool headless) {
   StoreRenderFlags(options, scene.Prefs());
   if (options.cohort) scene.Prefs().SetString(PublisherSdk::COHORT_KEY, *options.cohort);
   if (options.seed) scene.GetRandom().InitState(*options.seed);
+  DeviceLanguage(scene).Name = options.lang.empty() ? ReadSystemLanguage() : options.lang;
 }
 
 bool Build(Scene& scene, const AppOptions& options) {

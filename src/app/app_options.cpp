@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/devices/device_language.h"
 #include "platform/render/render_gl.h"
 
 namespace sj {
@@ -22,10 +23,13 @@ std::string AppUsage() {
          "  --autoplay         let the built-in bot play\n"
          "  --seed S           seed the shared random generator\n"
          "  --level N          start the game scene at level N (1..100000; stored)\n"
+         "  --lang NAME        play in this language (Japanese, French, ... or a code: ja, fr_CA);\n"
+         "                     default the system's\n"
          "  --data-dir DIR     keep the preference store in DIR\n"
          "  --assets DIR       read the game's data from DIR instead of the installed assets/\n"
          "  --screenshot FILE  save the last frame as PNG (windowed)\n"
-         "  --scene NAME       scene to run: sandbox (default: the playable arena), showcase, game\n"
+         "  --scene NAME       scene to run: sandbox (default: the playable arena), showcase, game,\n"
+         "                     settings (the game with the settings screen open)\n"
          "  --input FILE       play scripted touches from FILE (JSON)\n"
          "  --size WxH         window size (default 540x960)\n"
          "  --msaa N           multisampling of the 3D scene: 0, 2, 4 or 8 samples (kept for later\n"
@@ -82,6 +86,15 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
         return result;
       }
       o.level = static_cast<int>(n);
+    } else if (a == "--lang") {
+      if (!value(v)) return result;
+      const std::optional<std::string> language = ParseLanguage(v);
+      if (!language) {
+        result.error = "--lang needs a language name (English, Japanese, ChineseSimplified, ...) "
+                       "or a code (en, ja, zh_CN), got '" + v + "'";
+        return result;
+      }
+      o.lang = *language;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return result;
     } else if (a == "--assets") {

@@ -14,6 +14,7 @@ struct AppOptions {
   bool autoplay = false;
   std::optional<int> seed;
   std::optional<int> level;  // the game scene starts here (and stores it)
+  std::string lang;  // a language of the platform's list; empty: the system's
   std::string dataDir;
   std::string assets;  // empty: found beside the executable (platform/core/assets_directory.h)
   std::string screenshot;

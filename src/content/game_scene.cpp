@@ -17,6 +17,7 @@
 #include "game/generation/level_difficulty_manager.h"
 #include "game/generation/level_generation_manager.h"
 #include "game/levels/level_controller.h"
+#include "game/localization/localization_manager.h"
 #include "platform/core/scene.h"
 #include "platform/ui/joystick.h"
 
@@ -81,6 +82,7 @@ void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
   managers.AddComponent<TimeScaleManager>();
   managers.AddComponent<ABTestsManager>();
   PlaceCohortTests(scene, managers.GetTransform());
+  managers.AddComponent<LocalizationManager>();  // loads the device language on its first frame
   managers.AddComponent<LevelFlow>().Joystick = arena.Joystick;
   managers.AddComponent<LevelEventPrinter>();
   if (options.Autoplay) managers.AddComponent<LevelLoopBot>();

@@ -1,6 +1,7 @@
 #include "content/scene_builder.h"
 
 #include "content/game_scene.h"
+#include "content/settings_screen.h"
 #include "content/sandbox_scene.h"
 #include "content/showcase_input.h"
 #include "content/showcase_scene.h"
@@ -16,7 +17,7 @@
 
 namespace sj {
 
-std::vector<std::string> SceneNames() { return {"showcase", "game", "sandbox"}; }
+std::vector<std::string> SceneNames() { return {"showcase", "game", "sandbox", "settings"}; }
 
 namespace {
 
@@ -55,6 +56,10 @@ bool BuildScene(Scene& scene, const SceneOptions& options, std::string& error) {
   }
   if (options.Name == "game") {
     BuildGameScene(scene, {.Autoplay = options.Autoplay, .StartLevel = options.Level});
+    return true;
+  }
+  if (options.Name == "settings") {
+    BuildSettingsScene(scene);
     return true;
   }
   if (options.Name == "sandbox") {

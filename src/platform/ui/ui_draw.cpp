@@ -4,15 +4,20 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include <imgui.h>
 
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
 #include "platform/debug/debug_overlay.h"
 #include "platform/render/render.h"
 #include "platform/render/texture.h"
 #include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_font.h"
 #include "platform/ui/ui_graphics.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
@@ -30,8 +35,14 @@ constexpr float kDebugFontSize = 15.f;
 struct UiFonts {
   std::array<ImFont*, kFontSizes.size()> Regular{};
   std::array<ImFont*, kFontSizes.size()> Bold{};
+  // The universal face, when a text asked for its glyphs; null entries draw with DejaVu.
+  std::array<ImFont*, kFontSizes.size()> Universal{};
   ImFont* Fallback = nullptr;  // ImGui's built-in font when DejaVu is missing
   ImFontAtlas* Atlas = nullptr;  // the atlas the faces belong to
+  std::uint64_t GlyphVersion = 0;  // of UiFontGlyphs, when the faces were added
+  // The atlas reads these when it builds, so they live as long as the faces.
+  std::vector<ImWchar> UniversalRanges;
+  std::vector<char> UniversalFile;
 };
 
 // Latin with its supplements, dashes, quotes and the minus sign for the small faces; the large
@@ -47,8 +58,59 @@ ImFont* AddFace(ImFontAtlas& atlas, const std::string& path, float size) {
   return atlas.AddFontFromFileTTF(path.c_str(), size, &config, ranges);
 }
 
-ImFont* PickFont(const UiFonts& fonts, float pixels, bool bold) {
+// The universal face at one size, baked for printable ASCII and the requested glyphs only.
+ImFont* AddUniversalFace(ImFontAtlas& atlas, UiFonts& fonts, float size) {
+  ImFontConfig config;
+  config.FontDataOwnedByAtlas = false;  // one copy of the file serves every size
+  config.OversampleH = size < 30.f ? 2 : 1;
+  config.OversampleV = 1;
+  return atlas.AddFontFromMemoryTTF(fonts.UniversalFile.data(), static_cast<int>(fonts.UniversalFile.size()),
+                                    size, &config, fonts.UniversalRanges.data());
+}
+
+std::vector<ImWchar> UniversalRanges(const std::vector<char32_t>& glyphs) {
+  std::vector<ImWchar> ranges = {0x0020, 0x007E};
+  for (char32_t cp : glyphs) {
+    const auto c = static_cast<ImWchar>(cp);
+    if (ranges.back() + 1 == c)
+      ranges.back() = c;
+    else
+      ranges.insert(ranges.end(), {c, c});
+  }
+  ranges.push_back(0);
+  return ranges;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<char>& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !out.empty();
+}
+
+void LoadUniversalFaces(Scene& scene, ImFontAtlas& atlas, UiFonts& fonts) {
+  const UiFontGlyphs& glyphs = FontGlyphs(scene);
+  if (glyphs.Universal.empty()) return;  // no text needs it yet: keep the atlas small
+  const std::string path = UiTextMetrics::FindUniversalFontFile();
+  if (path.empty() || !ReadWholeFile(path, fonts.UniversalFile)) {
+    scene.GetLog().Warning("UI font: the universal face (wqy-microhei.ttc, package fonts-wqy-microhei) "
+                           "not found; its texts are drawn with DejaVu Sans");
+    return;
+  }
+  fonts.UniversalRanges = UniversalRanges(glyphs.Universal);
+  for (std::size_t i = 0; i < kFontSizes.size(); ++i)
+    fonts.Universal[i] = AddUniversalFace(atlas, fonts, kFontSizes[i]);
+  scene.GetLog().Info(Concat("UI font: universal face with ", glyphs.Universal.size() + 95,
+                             " glyphs at ", kFontSizes.size(), " sizes"));
+}
+
+ImFont* PickFont(const UiFonts& fonts, float pixels, bool bold, UiFont font = UiFont::Default) {
   if (!fonts.Atlas || fonts.Atlas != ImGui::GetIO().Fonts) return ImGui::GetFont();
+  if (font == UiFont::Universal && fonts.Universal[0]) {
+    for (std::size_t i = 0; i < kFontSizes.size(); ++i)
+      if (kFontSizes[i] >= pixels) return fonts.Universal[i];
+    return fonts.Universal.back();
+  }
   if (fonts.Fallback) return fonts.Fallback;
   const auto& faces = bold ? fonts.Bold : fonts.Regular;
   for (std::size_t i = 0; i < kFontSizes.size(); ++i)
@@ -278,7 +340,7 @@ void DrawText(DrawContext& dc, UiText& text, const UiRect& rect) {
   const float pixels = text.FontSize() * ps.y;
   if (pixels < 1.f) return;
   const float size = pixels * dc.Map.scale.y;
-  ImFont* font = PickFont(*dc.Fonts, size, text.Bold());
+  ImFont* font = PickFont(*dc.Fonts, size, text.Bold(), text.Font());
   const std::vector<UiTextLine>& lines = text.Lines(rect.LayoutRect().Width());
   ImVec2 min, max;
   dc.Map.Box(rect.ScreenRect(), min, max);
@@ -309,7 +371,7 @@ void DrawCaret(DrawContext& dc, const UiInputField& field) {
   const UiRect& rect = text->Rect();
   const glm::vec2 ps = rect.PixelScale();
   const float size = text->FontSize() * ps.y * dc.Map.scale.y;
-  ImFont* font = PickFont(*dc.Fonts, size, text->Bold());
+  ImFont* font = PickFont(*dc.Fonts, size, text->Bold(), text->Font());
   ImVec2 min, max;
   dc.Map.Box(rect.ScreenRect(), min, max);
   const glm::vec2 align = AlignmentFactor(text->Alignment);
@@ -371,21 +433,31 @@ DrawContext MakeContext(Scene& scene) {
 void LoadUiFonts(Scene& scene) {
   UiFonts& fonts = scene.PerScene<UiFonts>();
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  atlas.Clear();  // a reload starts over; ImGui rebuilds the texture before the next frame
   fonts = UiFonts{};
   fonts.Atlas = &atlas;
+  fonts.GlyphVersion = FontGlyphs(scene).Version;
   const std::string regular = UiTextMetrics::FindFontFile(false);
   const std::string bold = UiTextMetrics::FindFontFile(true);
   if (regular.empty()) {
     scene.GetLog().Warning("UI font: DejaVu Sans not found; drawing with ImGui's built-in font");
     fonts.Fallback = atlas.AddFontDefault();
-    return;
+  } else {
+    // The debug windows' face first: ImGui takes the first font as its default.
+    AddFace(atlas, regular, kDebugFontSize);
+    for (std::size_t i = 0; i < kFontSizes.size(); ++i) {
+      fonts.Regular[i] = AddFace(atlas, regular, kFontSizes[i]);
+      fonts.Bold[i] = bold.empty() ? fonts.Regular[i] : AddFace(atlas, bold, kFontSizes[i]);
+    }
   }
-  // The debug windows' face first: ImGui takes the first font as its default.
-  AddFace(atlas, regular, kDebugFontSize);
-  for (std::size_t i = 0; i < kFontSizes.size(); ++i) {
-    fonts.Regular[i] = AddFace(atlas, regular, kFontSizes[i]);
-    fonts.Bold[i] = bold.empty() ? fonts.Regular[i] : AddFace(atlas, bold, kFontSizes[i]);
-  }
+  LoadUniversalFaces(scene, atlas, fonts);
+}
+
+void RefreshUiFonts(Scene& scene) {
+  const UiFonts& fonts = scene.PerScene<UiFonts>();
+  // Before the first load the coming LoadUiFonts takes the glyphs as they are then.
+  if (!ImGui::GetCurrentContext() || fonts.Atlas != ImGui::GetIO().Fonts) return;
+  if (fonts.GlyphVersion != FontGlyphs(scene).Version) LoadUiFonts(scene);
 }
 
 void DrawUiCanvases(Scene& scene) {

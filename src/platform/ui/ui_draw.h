@@ -11,10 +11,13 @@ namespace sj {
 
 class Scene;
 
-// Adds DejaVu Sans (regular and bold, at a few sizes) to the current ImGui context's font atlas;
-// ImGui's built-in font, with a log line, when the files are missing. The first font added (a
-// small regular face) becomes ImGui's default for the debug windows.
+// Fills the current ImGui context's font atlas afresh: DejaVu Sans (regular and bold, at a few
+// sizes; ImGui's built-in font, with a log line, when the files are missing), then the universal
+// face with the glyphs texts asked for (ui_font.h), if any. The first font added (a small
+// regular face) becomes ImGui's default for the debug windows. Not inside an ImGui frame.
 void LoadUiFonts(Scene& scene);
+// Loads the fonts again when texts asked for new glyphs since the atlas was filled.
+void RefreshUiFonts(Scene& scene);
 
 // Draws every root canvas in order (world-space first, then overlays by sort order) on ImGui's
 // background draw list, then the open drop-down list and the focused field's caret, then the

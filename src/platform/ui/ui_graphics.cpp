@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 
 #include <stb_truetype.h>
@@ -189,6 +190,12 @@ void UiText::SetBold(bool value) {
   ++version;
 }
 
+void UiText::SetFont(UiFont value) {
+  if (value == font) return;
+  font = value;
+  ++version;
+}
+
 void UiText::SetWrap(bool value) {
   if (value == wrap) return;
   wrap = value;
@@ -204,7 +211,7 @@ glm::vec2 UiText::PreferredSize() {
   while (true) {
     const std::size_t end = std::min(text.find('\n', begin), text.size());
     widest = std::max(widest, metrics.Advance(std::string_view(text).substr(begin, end - begin),
-                                              fontSize, bold));
+                                              fontSize, bold, font));
     ++lineCount;
     if (end >= text.size()) break;
     begin = end + 1;
@@ -227,7 +234,7 @@ void UiText::Measure(float wrapWidth) {
   const std::string_view all(text);
   auto width = [&](std::size_t b, std::size_t e) {
     while (e > b && all[e - 1] == ' ') --e;  // trailing blanks do not count toward alignment
-    return metrics.Advance(all.substr(b, e - b), fontSize, bold);
+    return metrics.Advance(all.substr(b, e - b), fontSize, bold, font);
   };
   auto push = [&](std::size_t b, std::size_t e) {
     std::size_t trimmed = e;
@@ -317,57 +324,83 @@ struct UiTextMetrics::Face {
 UiTextMetrics::UiTextMetrics() = default;
 UiTextMetrics::~UiTextMetrics() = default;
 
-std::string UiTextMetrics::FindFontFile(bool bold) {
-  const char* name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-  static constexpr const char* kFolders[] = {
-      "/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/",
-      "/usr/share/fonts/TTF/", "/usr/local/share/fonts/"};
+namespace {
+
+std::string FirstExisting(std::initializer_list<const char*> folders, const char* name) {
   std::error_code error;
-  for (const char* folder : kFolders) {
+  for (const char* folder : folders) {
     std::string path = std::string(folder) + name;
     if (std::filesystem::exists(path, error)) return path;
   }
   return {};
 }
 
-void UiTextMetrics::Load() {
-  loaded = true;
-  for (bool bold : {false, true}) {
-    const std::string path = FindFontFile(bold);
-    if (path.empty()) continue;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) continue;
-    auto face = std::make_unique<Face>();
-    face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (face->data.empty() ||
-        !stbtt_InitFont(&face->info, face->data.data(), stbtt_GetFontOffsetForIndex(face->data.data(), 0)))
-      continue;
-    face->unitScale = stbtt_ScaleForPixelHeight(&face->info, 1.f);
-    for (std::uint32_t cp = 0; cp < face->cached.size(); ++cp) {
-      int advance = 0;
-      int bearing = 0;
-      stbtt_GetCodepointHMetrics(&face->info, static_cast<int>(cp), &advance, &bearing);
-      face->cached[cp] = static_cast<float>(advance) * face->unitScale;
-    }
-    (bold ? boldFace : regular) = std::move(face);
-  }
-  // A missing bold face measures with the regular one.
+}  // namespace
+
+std::string UiTextMetrics::FindFontFile(bool bold) {
+  return FirstExisting({"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/",
+                        "/usr/share/fonts/TTF/", "/usr/local/share/fonts/"},
+                       bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
 }
 
-void UiTextMetrics::EnsureLoaded(Log& log) {
+std::string UiTextMetrics::FindUniversalFontFile() {
+  return FirstExisting({"/usr/share/fonts/truetype/wqy/", "/usr/share/fonts/wqy-microhei/",
+                        "/usr/share/fonts/TTF/", "/usr/local/share/fonts/"},
+                       "wqy-microhei.ttc");
+}
+
+std::unique_ptr<UiTextMetrics::Face> UiTextMetrics::ReadFace(const std::string& path) {
+  if (path.empty()) return nullptr;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return nullptr;
+  auto face = std::make_unique<Face>();
+  face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // A collection (.ttc) holds several faces; the first is the proportional one.
+  const int offset = face->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(face->data.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) return nullptr;
+  face->unitScale = stbtt_ScaleForPixelHeight(&face->info, 1.f);
+  for (std::uint32_t cp = 0; cp < face->cached.size(); ++cp) {
+    int advance = 0;
+    int bearing = 0;
+    stbtt_GetCodepointHMetrics(&face->info, static_cast<int>(cp), &advance, &bearing);
+    face->cached[cp] = static_cast<float>(advance) * face->unitScale;
+  }
+  return face;
+}
+
+void UiTextMetrics::Load() {
+  loaded = true;
+  regular = ReadFace(FindFontFile(false));
+  boldFace = ReadFace(FindFontFile(true));  // a missing bold face measures with the regular one
+}
+
+const UiTextMetrics::Face* UiTextMetrics::UniversalFace() {
+  if (!universalLoaded) {
+    universalLoaded = true;
+    universal = ReadFace(FindUniversalFontFile());
+    if (!universal && warnings)
+      warnings->Warning("UI font: the universal face (wqy-microhei.ttc, package fonts-wqy-microhei) "
+                   "not found; its texts are measured and drawn with DejaVu Sans");
+  }
+  return universal.get();
+}
+
+void UiTextMetrics::EnsureLoaded(Log& sceneLog) {
+  warnings = &sceneLog;
   if (!loaded) Load();
   if (!reported && !regular) {
     reported = true;
-    log.Warning("UI font: DejaVu Sans not found under /usr/share/fonts; text is measured "
-                "approximately and drawn with ImGui's built-in font");
+    sceneLog.Warning("UI font: DejaVu Sans not found under /usr/share/fonts; text is measured "
+                     "approximately and drawn with ImGui's built-in font");
   }
 }
 
 bool UiTextMetrics::HasFont() const { return regular != nullptr; }
 
-float UiTextMetrics::Advance(std::string_view utf8, float size, bool bold) {
+float UiTextMetrics::Advance(std::string_view utf8, float size, bool bold, UiFont font) {
   if (!loaded) Load();
-  const Face* face = bold && boldFace ? boldFace.get() : regular.get();
+  const Face* face = font == UiFont::Universal ? UniversalFace() : nullptr;
+  if (!face) face = bold && boldFace ? boldFace.get() : regular.get();
   float total = 0.f;
   std::size_t i = 0;
   while (i < utf8.size()) {

@@ -14,6 +14,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/core/component.h"
+#include "platform/ui/ui_font.h"
 #include "platform/ui/ui_rect.h"
 
 namespace sj {
@@ -124,6 +125,9 @@ class UiText : public UiGraphic {
   void SetFontSize(float size);
   bool Bold() const { return bold; }
   void SetBold(bool value);
+  // The typeface (ui_font.h); the localisation picks it per language.
+  UiFont Font() const { return font; }
+  void SetFont(UiFont value);
   // Wrap words at the rectangle's width; otherwise lines break only at '\n'.
   bool Wrap() const { return wrap; }
   void SetWrap(bool value);
@@ -143,14 +147,16 @@ class UiText : public UiGraphic {
   float fontSize = 40.f;
   bool bold = false;
   bool wrap = false;
+  UiFont font = UiFont::Default;
   std::uint64_t version = 1;
   std::uint64_t measuredVersion = 0;
   float measuredWrap = -1.f;
   std::vector<UiTextLine> lines;
 };
 
-// Glyph advances of the UI font (DejaVu Sans, read with stb_truetype), so headless layout and
-// drawn text agree. Without the font file it estimates from the character count.
+// Glyph advances of the UI fonts (DejaVu Sans, and the universal face once a text uses it, read
+// with stb_truetype), so headless layout and drawn text agree. Without DejaVu it estimates from
+// the character count; without the universal face, that font measures as DejaVu.
 class UiTextMetrics {
  public:
   UiTextMetrics();
@@ -161,18 +167,25 @@ class UiTextMetrics {
   // Reads the font files once; logs a line when they are missing.
   void EnsureLoaded(Log& log);
   // Width of a UTF-8 run at a font size (pixels or canvas units alike).
-  float Advance(std::string_view utf8, float size, bool bold);
+  float Advance(std::string_view utf8, float size, bool bold, UiFont font = UiFont::Default);
   bool HasFont() const;
-  // Where the regular and bold faces were found ("" when missing).
+  // Where DejaVu's regular and bold faces were found ("" when missing).
   static std::string FindFontFile(bool bold);
+  // Where the universal face was found ("" when missing).
+  static std::string FindUniversalFontFile();
 
  private:
   struct Face;
+  static std::unique_ptr<Face> ReadFace(const std::string& path);
   void Load();
+  const Face* UniversalFace();
   std::unique_ptr<Face> regular;
   std::unique_ptr<Face> boldFace;
+  std::unique_ptr<Face> universal;
   bool loaded = false;
+  bool universalLoaded = false;
   bool reported = false;
+  Log* warnings = nullptr;  // the scene's log, for the one line about a missing face
 };
 UiTextMetrics& TextMetrics(Scene& scene);
 

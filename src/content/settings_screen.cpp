@@ -1,0 +1,148 @@
+#include "content/settings_screen.h"
+
+#include <string>
+
+#include "content/game_scene.h"
+#include "game/economy/stored_toggle_behaviour.h"
+#include "game/localization/localization_text_setter_behaviour.h"
+#include "game/screens/settings_panel.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_graphics.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/ui_widgets.h"
+
+namespace sj {
+namespace {
+
+const glm::vec4 kPanel{0.12f, 0.14f, 0.22f, 0.96f};
+const glm::vec4 kRow{1.f, 1.f, 1.f, 0.08f};
+const glm::vec4 kButton{0.3f, 0.82f, 0.36f, 1.f};
+const glm::vec4 kButtonLip{0.13f, 0.52f, 0.2f, 1.f};
+const glm::vec4 kOff{0.35f, 0.37f, 0.45f, 1.f};
+const glm::vec4 kInk{0.06f, 0.07f, 0.12f, 1.f};
+
+UiRect& Element(Scene& scene, Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 size,
+                glm::vec2 position = {0, 0}) {
+  SceneObject& o = scene.CreateObject(name, &parent);
+  UiRect& rect = EnsureUiRect(o);
+  rect.Place(anchor, size, position);
+  return rect;
+}
+
+UiImage& Box(Scene& scene, Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 size,
+             glm::vec4 color, float radius, glm::vec2 position = {0, 0}) {
+  UiImage& image = Element(scene, parent, name, anchor, size, position).Object().AddComponent<UiImage>();
+  image.Color = color;
+  image.CornerRadius = radius;
+  image.RaycastTarget = false;
+  return image;
+}
+
+// A label filling its parent, its words from the table.
+UiText& Words(Scene& scene, Transform& parent, const char* key, float size, float outline,
+              UiAlignment alignment = UiAlignment::MiddleCenter) {
+  UiRect& rect = Element(scene, parent, key, {0, 0}, {0, 0});
+  rect.Stretch({24, 0, 24, 0});
+  UiText& text = rect.Object().AddComponent<UiText>();
+  text.SetFontSize(size);
+  text.SetBold(true);
+  text.Alignment = alignment;
+  text.Color = glm::vec4(1.f);
+  text.OutlineWidth = outline;
+  text.OutlineColor = kInk;
+  rect.Object().AddComponent<LocalizationTextSetterBehaviour>().TextField = key;
+  return text;
+}
+
+UiButton& Button(Scene& scene, Transform& parent, const char* name, const char* key, glm::vec2 position) {
+  UiImage& face = Box(scene, parent, name, {0.5f, 0.5f}, {620, 130}, kButton, 65, position);
+  face.RaycastTarget = true;
+  face.ShadowOffset = {0, -12};
+  face.ShadowColor = kButtonLip;
+  UiButton& button = face.Object().AddComponent<UiButton>();
+  button.PressedScale = 0.95f;
+  Words(scene, face.GetTransform(), key, 56, 5);
+  return button;
+}
+
+// A row with its name on the left and a stored on/off switch on the right.
+void SwitchRow(Scene& scene, Transform& parent, const char* key, std::string_view storeKey, float y) {
+  UiImage& row = Box(scene, parent, key, {0.5f, 0.5f}, {820, 120}, kRow, 24, {0, y});
+  Words(scene, row.GetTransform(), key, 52, 0, UiAlignment::MiddleLeft);
+  UiImage& track = Box(scene, row.GetTransform(), "Switch", {1.f, 0.5f}, {150, 76}, kOff, 38, {-100, 0});
+  track.RaycastTarget = true;
+  UiImage& on = Box(scene, track.GetTransform(), "On", {0.5f, 0.5f}, {150, 76}, kButton, 38);
+  Box(scene, on.GetTransform(), "Knob", {1.f, 0.5f}, {64, 64}, glm::vec4(1.f), 32, {-38, 0});
+  UiToggle& toggle = track.Object().AddComponent<UiToggle>();
+  toggle.Graphic = Ref<UiGraphic>(&on);
+  auto& stored = row.Object().AddComponent<StoredToggleBehaviour>();
+  stored.KeyToSet = std::string(storeKey);
+  stored.DefaultValue = 1;
+  stored.Toggle = Ref<UiToggle>(&toggle);
+}
+
+void BuildPrivacyView(Scene& scene, SettingsPanel& panel, Transform& parent) {
+  UiImage& view = Box(scene, parent, "Privacy View", {0.5f, 0.5f}, {960, 1500}, kInk, 40);
+  view.RaycastTarget = true;  // the switches below take no presses while it is shown
+  UiRect& body = Element(scene, view.GetTransform(), "Privacy Text", {0.5f, 0.5f}, {840, 1100}, {0, 80});
+  UiText& text = body.Object().AddComponent<UiText>();
+  text.SetFontSize(40);
+  text.SetWrap(true);
+  text.Alignment = UiAlignment::UpperLeft;
+  text.Color = glm::vec4(0.92f, 0.93f, 0.97f, 1.f);
+  panel.PrivacyText = Ref<UiText>(&text);
+  panel.PrivacyView = &view.Object();
+  UiButton& back = Button(scene, view.GetTransform(), "Privacy Back", "back", {0, -620});
+  Ref<SettingsPanel> target(&panel);
+  back.OnClick.Subscribe([target] {
+    if (SettingsPanel* p = target.Get()) p->OnPrivacyClosed();
+  });
+}
+
+}  // namespace
+
+SettingsPanel& BuildSettingsScreen(Scene& scene, UiCanvas& canvas, bool openOnStart) {
+  scene.BeginCreation();
+  SceneObject& root = scene.CreateObject("Settings Screen", &canvas.GetTransform());
+  EnsureUiRect(root).Stretch();
+  auto& panel = root.AddComponent<SettingsPanel>();
+  panel.Settings.OpenOnStart = openOnStart;
+  panel.Settings.SortOrder = 50;
+  Transform& at = root.GetTransform();
+  Box(scene, at, "Backdrop", {0.5f, 0.5f}, {960, 1560}, kPanel, 48);
+  UiRect& title = Element(scene, at, "Title", {0.5f, 0.5f}, {900, 150}, {0, 620});
+  Words(scene, title.GetTransform(), "settings", 92, 7);
+
+  SwitchRow(scene, at, "sound", SettingsPanel::SOUND_KEY, 400);
+  SwitchRow(scene, at, "vibration", SettingsPanel::VIBRATION_KEY, 250);
+  UiImage& language = Box(scene, at, "language", {0.5f, 0.5f}, {820, 120}, kRow, 24, {0, 100});
+  Words(scene, language.GetTransform(), "language", 52, 0, UiAlignment::MiddleLeft);
+  Words(scene, language.GetTransform(), "language_name", 52, 0, UiAlignment::MiddleRight);
+
+  UiButton& privacy = Button(scene, at, "Privacy", "privacy", {0, -120});
+  panel.GDPRButton = &privacy.Object();
+  Ref<SettingsPanel> target(&panel);
+  privacy.OnClick.Subscribe([target] {
+    if (SettingsPanel* p = target.Get()) p->OnGDPRClick();
+  });
+  UiButton& back = Button(scene, at, "Back", "back", {0, -560});
+  back.OnClick.Subscribe([target] {
+    if (SettingsPanel* p = target.Get()) p->Close();
+  });
+  BuildPrivacyView(scene, panel, at);
+  scene.EndCreation();
+  return panel;
+}
+
+void BuildSettingsScene(Scene& scene) {
+  BuildGameScene(scene);
+  UiSystem::Ensure(scene);
+  SceneObject& root = scene.CreateObject("Settings UI");
+  UiCanvas& canvas = root.AddComponent<UiCanvas>();
+  canvas.SortOrder = 20;
+  BuildSettingsScreen(scene, canvas, true);
+}
+
+}  // namespace sj

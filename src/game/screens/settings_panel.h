@@ -1,0 +1,49 @@
+// SettingsPanel: the settings screen. Its switches for sound and vibration are stored toggles
+// (economy/stored_toggle_behaviour.h) on the keys below, which the audio and haptics read; its
+// privacy button shows the privacy text shipped with the game (assets/privacy/privacy.txt).
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/core/ref.h"
+#include "platform/ui/panels.h"
+
+namespace sj {
+
+class SceneObject;
+class UiText;
+
+// Rules:
+// - OnGDPRClick shows PrivacyView with the privacy text (read on first use; a missing or
+//   unreadable file is a line naming it, and the view says where the text can be found).
+// - OnPrivacyClosed hides the view and, while no level is being played, asks the publisher's
+//   SDK for its cross-promotion, as it does after its own privacy settings.
+// - With no publisher SDK to ask whether privacy settings apply, the privacy button is shown.
+class SettingsPanel : public PanelBase {
+ public:
+  static constexpr std::string_view SOUND_KEY = "Sound";          // 1 on, 0 off; on by default
+  static constexpr std::string_view VIBRATION_KEY = "Vibration";  // 1 on, 0 off; on by default
+
+  // Set on the component.
+  SceneObject* GDPRButton = nullptr;   // the privacy button, a child of the screen
+  SceneObject* PrivacyView = nullptr;  // shows PrivacyText over the settings, with a back button
+  Ref<UiText> PrivacyText;
+  std::filesystem::path PrivacyFile;   // empty: the assets folder's privacy/privacy.txt
+
+  void OnGDPRClick();
+  void OnPrivacyClosed();
+  bool IsPrivacyShown() const;
+
+ protected:
+  void OnInit() override;
+  void OnOpen() override;
+
+ private:
+  const std::string& PrivacyTextContent();
+
+  std::string privacyText;
+};
+
+}  // namespace sj
