@@ -366,6 +366,7 @@ WinPanel& BuildWin(Scene& scene, UiCanvas& canvas, const GameScreensSetUp& setUp
                    GameScreens& screens) {
   auto& win = MakePanel<WinPanel>(scene, canvas, "WinPanel", 5);
   win.Settings.CloseOnOpen<PlayingPanel>();
+  win.Settings.CloseOnOpen<TutorialPanel>();
   win.Settings.OpenAnimation = PopIn();
   win.Settings.CloseAnimation = FadeOut();
   win.OpenCoinsAward = setUp.OpenCoinsAward;
@@ -385,6 +386,7 @@ WinPanel& BuildWin(Scene& scene, UiCanvas& canvas, const GameScreensSetUp& setUp
 LosePanel& BuildLose(Scene& scene, UiCanvas& canvas, GameScreens& screens) {
   auto& lose = MakePanel<LosePanel>(scene, canvas, "LosePanel", 5);
   lose.Settings.CloseOnOpen<PlayingPanel>();
+  lose.Settings.CloseOnOpen<TutorialPanel>();
   lose.Settings.OpenAnimation = {PanelAnimationKind::Slide, PanelSide::Top, 0.4f, Ease::OutBack,
                                  0.f, true};
   lose.Settings.CloseAnimation = FadeOut();
