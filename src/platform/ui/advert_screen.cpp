@@ -97,7 +97,7 @@ void BuildCard(Scene& scene, AdvertScreen& screen) {
 // A small "more games" tile at the top of the screen while the SDK shows its cross-promotion.
 SceneObject& BuildCrossPromotion(Scene& scene, UiCanvas& canvas) {
   UiImage& tile = Box(scene, canvas, "Cross Promotion", {1.f, 1.f}, {230, 230}, kCard, 44,
-                      {-150, -380});
+                      {-150, -760});
   tile.ShadowOffset = {0, -10};
   tile.ShadowColor = kCardDark;
   UiImage& icon = Box(scene, tile, "Icon", {0.5f, 0.62f}, {110, 110}, kBanner, 0);
