@@ -25,7 +25,7 @@ set(allowed_platform_physics core animation)
 set(allowed_platform_render core animation)
 set(allowed_platform_debug core render)
 set(allowed_platform_window core input render)
-set(allowed_platform_ui core animation render input window debug)
+set(allowed_platform_ui core animation render input window debug devices)
 
 # game/ folders, each with the folders below it that it may include.
 set(allowed_game_utilities)

@@ -37,6 +37,7 @@ SceneOptions ToSceneOptions(const AppOptions& options) {
   scene.Seed = options.seed;
   scene.Level = options.level;
   scene.InputScript = options.input;
+  scene.AdvertsReady = options.adsReady;
   return scene;
 }
 

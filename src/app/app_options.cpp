@@ -28,8 +28,11 @@ std::string AppUsage() {
          "  --data-dir DIR     keep the preference store in DIR\n"
          "  --assets DIR       read the game's data from DIR instead of the installed assets/\n"
          "  --screenshot FILE  save the last frame as PNG (windowed)\n"
-         "  --scene NAME       scene to run: sandbox (default: the playable arena), showcase, game,\n"
-         "                     settings (the game with the settings screen open)\n"
+         "  --scene NAME       scene to run: game (default: the screens and the level loop),\n"
+         "                     sandbox (one arena to punch in), showcase, settings (the game\n"
+         "                     with the settings screen open)\n"
+         "  --ads MODE         simulated adverts: ready (default: rewarded videos and interstitials\n"
+         "                     can show) or none (no advert is ever available)\n"
          "  --input FILE       play scripted touches from FILE (JSON)\n"
          "  --size WxH         window size (default 540x960)\n"
          "  --msaa N           multisampling of the 3D scene: 0, 2, 4 or 8 samples (kept for later\n"
@@ -110,6 +113,13 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
       o.cohort = v;
     } else if (a == "--scene") {
       if (!value(o.scene)) return result;
+    } else if (a == "--ads") {
+      if (!value(v)) return result;
+      if (v != "ready" && v != "none") {
+        result.error = "--ads needs ready or none, got '" + v + "'";
+        return result;
+      }
+      o.adsReady = v == "ready";
     } else if (a == "--input") {
       if (!value(o.input)) return result;
     } else if (a == "--size") {

@@ -18,7 +18,8 @@ struct AppOptions {
   std::string dataDir;
   std::string assets;  // empty: found beside the executable (platform/core/assets_directory.h)
   std::string screenshot;
-  std::string scene = "sandbox";
+  std::string scene = "game";
+  bool adsReady = true;  // --ads ready|none: whether the simulated adverts are available
   std::string input;
   int width = 540;
   int height = 960;

@@ -5,9 +5,10 @@
 #include "content/cohort_tests.h"
 #include "content/glove_templates.h"
 #include "content/level_event_printer.h"
-#include "content/level_flow.h"
 #include "content/level_loop_bot.h"
 #include "content/level_object_templates.h"
+#include "content/screen_bot.h"
+#include "content/screens_setup.h"
 #include "game/core/level_manager.h"
 #include "game/core/score_manager.h"
 #include "game/core/time_scale_manager.h"
@@ -83,10 +84,25 @@ void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
   managers.AddComponent<ABTestsManager>();
   PlaceCohortTests(scene, managers.GetTransform());
   managers.AddComponent<LocalizationManager>();  // loads the device language on its first frame
-  managers.AddComponent<LevelFlow>().Joystick = arena.Joystick;
   managers.AddComponent<LevelEventPrinter>();
-  if (options.Autoplay) managers.AddComponent<LevelLoopBot>();
+  // The screens start each level; the level loop bot only fights.
+  LevelLoopBot* fighter = nullptr;
+  if (options.Autoplay) {
+    fighter = &managers.AddComponent<LevelLoopBot>();
+    fighter->TouchesToStart = false;
+  }
   scene.EndCreation();
+
+  // After the managers: the playing screen follows the level manager from its creation.
+  GameScreensSetUp setUp;
+  setUp.Joystick = arena.Joystick;
+  setUp.MainCamera = arena.MainCamera;
+  const GameScreens screens = BuildGameScreens(scene, setUp);
+  if (options.Autoplay) {
+    auto& bot = scene.CreateObject("Screen Bot").AddComponent<ScreenBot>();
+    bot.Screens = screens;
+    bot.Fighter = fighter;
+  }
 
   // The level manager has read the stored level; the first level is built on its first frame.
   if (options.StartLevel)

@@ -1,6 +1,7 @@
 // The game's scene: the managers, the level controller with its four providers of level
-// templates, the shared arena look, camera and joystick, and the stand-in for the screens. Built
-// by BuildScene for "--scene game"; the level loop runs level after level from the stored level.
+// templates, the shared arena look, camera and joystick, and the screens (start, playing, win,
+// lose, tutorial, adverts). Built by BuildScene for "--scene game", the default; the level loop
+// runs level after level from the stored level.
 #pragma once
 
 #include <optional>
@@ -10,7 +11,7 @@ namespace sj {
 class Scene;
 
 struct GameSceneOptions {
-  bool Autoplay = false;          // a bot plays through the joystick
+  bool Autoplay = false;          // bots play through the joystick and tap the screens
   std::optional<int> StartLevel;  // stored as the level before the first one is built
 };
 

@@ -116,9 +116,11 @@ void LevelLoopBot::OnFrame() {
   switch (manager->LevelState()) {
     case LevelStateType::NotPlaying:
       if (fingerDown && preparedAt < 0.0) Lift();
-      if (preparedAt >= 0.0 && GetTime().Now() - preparedAt >= SecondsBeforeTouch) Touch();
+      if (TouchesToStart && preparedAt >= 0.0 && GetTime().Now() - preparedAt >= SecondsBeforeTouch)
+        Touch();
       return;
     case LevelStateType::Playing:
+      if (HoldsFinger) return Lift();
       if (GiveUpIfLate()) return;
       if (LevelPartBehaviour* part = CurrentPart(GetScene())) Play(*part);
       return;

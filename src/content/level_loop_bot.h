@@ -27,6 +27,8 @@ class LevelLoopBot : public Component {
  public:
   static constexpr int FINGER_ID = 7;
   float SecondsBeforeTouch = 0.4f;  // the start screen's wait for a touch
+  bool TouchesToStart = true;       // off where the screen bot starts the levels
+  bool HoldsFinger = false;         // set while another finger plays (the tutorial's gestures)
   float SecondsPerLevel = 60.f;     // game time before the bot gives a level up
   float Reach = 4.f;                // metres from which it punches instead of walking
   float CloseReach = 1.8f;          // after punches that hurt nobody

@@ -11,6 +11,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/core/scene.h"
+#include "platform/devices/publisher_sdk.h"
 #include "platform/input/scripted_input.h"
 #include "platform/render/spline_mesh.h"
 #include "platform/ui/ui_system.h"
@@ -48,6 +49,7 @@ bool PlayInputScript(Scene& scene, const std::string& path, std::string& error) 
 
 bool BuildScene(Scene& scene, const SceneOptions& options, std::string& error) {
   AddEngineModules(scene);
+  PublisherSdk::Settings(scene).AdvertsReady = options.AdvertsReady;
   if (!PlayInputScript(scene, options.InputScript, error)) return false;
   if (options.Name == "showcase") {
     BuildShowcaseScene(scene);

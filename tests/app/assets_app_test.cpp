@@ -30,7 +30,7 @@ class AssetsAppTest : public ::testing::Test {
   int Run(const fs::path& binary, const std::string& flags, std::string& output) const {
     std::string command = "'";
     command += binary.string();
-    command += "' --headless --frames 60 --data-dir '" + (root / "data").string() + "' " + flags;
+    command += "' --headless --scene sandbox --frames 60 --data-dir '" + (root / "data").string() + "' " + flags;
     return test::RunCommand(command, output);
   }
 

@@ -14,6 +14,7 @@
 #include "game/levels/level_controller.h"
 #include "game/levels/level_part_behaviour.h"
 #include "game/player/player_behaviour.h"
+#include "game/screens/win_panel.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/input/input.h"
@@ -100,6 +101,8 @@ TEST_F(GameSceneTest, TheCameraFollowsTheNextLevelsPlayerAfterAWin) {
     for (const Ref<PartEnemy>& e : Part().GetEnemies()) enemies.push_back(e.Get());
     for (PartEnemy* e : enemies) e->BoxerHealthBehaviour->UpdateHealth(-100000.f);
     Frames(1);
+    // The win screen's continue completes the level.
+    if (WinPanel* win = PanelRegistry::Of(scene).Get<WinPanel>(); win && win->IsOpen()) win->OnCloseClick();
   }
   ASSERT_EQ(Levels().Level(), 2) << "the win completes and the next level is prepared";
   Tap();

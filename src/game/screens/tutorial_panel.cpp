@@ -4,6 +4,51 @@
 
 namespace sj {
 
+void TutorialPanel::OnInit() { State = TutorialState::WaitingToOpen; }
+
+void TutorialPanel::OnOpen() {
+  if (isTutorialAlreadyPlayed) {
+    Close();
+    return;
+  }
+  sequence = StartRoutine(RunSequence());
+}
+
+// A sequence left running would close the gates again after its next pause.
+void TutorialPanel::OnClose() {
+  State = TutorialState::Complete;
+  StopRoutine(sequence);
+  CloseHints();
+}
+
+Routine TutorialPanel::RunSequence() {
+  State = TutorialState::WaitingToOpen;
+  isTutorialAlreadyPlayed = true;
+  co_await WaitSeconds{initalDelay};
+  co_await Step(TutorialState::WaitingForRightPunch, RightPunchTutorial, delayBetweenPunches);
+  co_await Step(TutorialState::WaitingForLeftPunch, LeftPunchTutorial, delayBetweenPunches);
+  co_await Step(TutorialState::WaitingForStraightPunch, StraightPunchTutorial, delayBetweenPunches);
+  co_await Step(TutorialState::WaitingForBackflip, BackflipTutorial, delayBetweenPunches);
+  co_await Step(TutorialState::WaitingForAnyPunch, LastPunchTutorial, 0.f);
+  State = TutorialState::Complete;
+  Close();
+}
+
+Routine TutorialPanel::Step(TutorialState waiting, Ref<PanelBase> hint, float delayAfter) {
+  if (StopPlayer) StopPlayer();
+  State = waiting;
+  if (PanelBase* panel = hint.Get()) panel->Open();
+  co_await WaitUntil{[this] { return State == TutorialState::ActionPerformed; }};
+  if (PanelBase* panel = hint.Get()) panel->Close();
+  if (delayAfter > 0.f) co_await WaitSeconds{delayAfter};
+}
+
+void TutorialPanel::CloseHints() {
+  for (const Ref<PanelBase>* hint : {&LeftPunchTutorial, &RightPunchTutorial,
+                                     &StraightPunchTutorial, &BackflipTutorial, &LastPunchTutorial})
+    if (PanelBase* panel = hint->Get()) panel->Close();
+}
+
 bool TutorialPanel::CanMove() const {
   return State == TutorialState::WaitingToOpen || State == TutorialState::ActionPerformed ||
          State == TutorialState::Complete;

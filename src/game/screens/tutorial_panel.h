@@ -1,11 +1,14 @@
-// TutorialPanel: the level-1 tutorial screen and, above all, the gate the player's controller
-// asks before it walks, punches or backflips, and tells after each action. Outside level 1, and
-// once the sequence is complete, every gate is open. For now it holds the state, the gates and
-// the action reports; the timed sequence of hint screens lands with the tutorial itself.
+// TutorialPanel: the level-1 tutorial. Opened when level 1 starts, it demands a right punch, a
+// left punch, a straight punch, a backflip and any punch, one at a time, each with its hint
+// screen; meanwhile it is the gate the player's controller asks before it walks, punches or
+// backflips, and tells after each action. Outside level 1, and once it is complete, all is open.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
 #include "platform/ui/panels.h"
 
 namespace sj {
@@ -27,10 +30,22 @@ enum class TutorialState : std::int32_t {
 // - Each punch / backflip gate is true while its step waits, or always when the level is not 1
 //   (or no level manager says otherwise), or in WaitingForAnyPunch / Complete.
 // - A report moves a waiting matching step to ActionPerformed; anything else is ignored.
+// - The sequence runs once per run of the game: opened again (level 1 after a loss), the screen
+//   closes itself at once. Any close sets Complete, stops the sequence and closes its hint.
 class TutorialPanel : public PanelBase {
  public:
   // Read by everyone, written by the tutorial (and by tests).
   TutorialState State = TutorialState::WaitingToOpen;
+  // The hint screen of each step, set by the scene.
+  Ref<PanelBase> LeftPunchTutorial;
+  Ref<PanelBase> RightPunchTutorial;
+  Ref<PanelBase> StraightPunchTutorial;
+  Ref<PanelBase> BackflipTutorial;
+  Ref<PanelBase> LastPunchTutorial;
+  // Halts the player's walking at each step; set by the scene, which knows the player.
+  std::function<void()> StopPlayer;
+
+  bool IsTutorialAlreadyPlayed() const { return isTutorialAlreadyPlayed; }
 
   bool CanMove() const;
   bool CanLeftPunch() const;
@@ -43,10 +58,23 @@ class TutorialPanel : public PanelBase {
   void OnStraightPunch();
   void OnBackflip();
 
+ protected:
+  void OnInit() override;
+  void OnOpen() override;
+  void OnClose() override;
+
  private:
+  Routine RunSequence();
+  Routine Step(TutorialState waiting, Ref<PanelBase> hint, float delayAfter);
+  void CloseHints();
   bool IsActionAlwaysAllowed() const;
   bool Allows(TutorialState waiting) const;
   void Perform(TutorialState waiting, bool anyPunchCounts);
+
+  float initalDelay = 2.f;           // seconds before the first step
+  float delayBetweenPunches = 1.5f;  // seconds between steps
+  bool isTutorialAlreadyPlayed = false;
+  RoutineHandle sequence;
 };
 
 }  // namespace sj

@@ -1,5 +1,5 @@
-// The publisher SDK's cohort side: the cohort names, the stored current cohort, the interstitial
-// pacing values and the banner's state, all per scene.
+// The publisher SDK's cohort side: the cohort names, the stored current cohort and the banner's
+// state, all per scene.
 #include <algorithm>
 
 #include "platform/core/log.h"
@@ -12,7 +12,6 @@ namespace {
 
 struct CohortState {
   std::vector<std::string> Names{PublisherSdk::NO_COHORT};
-  PublisherSdk::InterstitialConditions Conditions;
   bool BannerShown = false;
   bool ConsentShown = false;
 };
@@ -40,15 +39,6 @@ void PublisherSdk::SetCohort(Scene& scene, std::string_view cohortName) {
                            "\" is not one of the game's cohorts: no feature answers to it");
   scene.Prefs().SetString(COHORT_KEY, std::string(cohortName));
   scene.GetLog().Info("cohort: " + std::string(cohortName));
-}
-
-void PublisherSdk::SetInterstitialConditions(Scene& scene, int before, int between,
-                                             int levelsPerAd, int /*unused*/) {
-  State(scene).Conditions = {std::max(0, before), std::max(0, between), std::max(0, levelsPerAd)};
-}
-
-PublisherSdk::InterstitialConditions PublisherSdk::GetInterstitialConditions(Scene& scene) {
-  return State(scene).Conditions;
 }
 
 void PublisherSdk::ShowBannerAdvert(Scene& scene) {

@@ -96,7 +96,7 @@ const std::vector<SwitchCase>& SwitchCases() {
       {"economy", Add<EconomyABTest>, [](CohortWorld& w) { return w.economy->IsEconomyABTest(); }},
       {"less ads", Add<LessAdsABTest>, [](CohortWorld& w) { return w.manager->levelsPerAd == 5 && w.manager->beforeAdsTime == 45; }},
       {"ad every island", Add<AdEveryIslandABTest>,
-       [](CohortWorld& w) { return PublisherSdk::GetInterstitialConditions(w.scene).LevelsPerAd == 0; }},
+       [](CohortWorld& w) { return PublisherSdk::Settings(w.scene).LevelsPerAd == 0; }},
       {"polish", Add<PolishABTest>,
        [](CohortWorld& w) { return PolishABTest::IsEnabled(w.scene) && w.settings->UseBiggerCurves; }},
   };

@@ -1,0 +1,60 @@
+#include "game/screens/playing_panel.h"
+
+#include <string>
+
+#include "game/core/level_manager.h"
+#include "game/screens/lose_panel.h"
+#include "game/screens/tutorial_panel.h"
+#include "game/screens/win_panel.h"
+#include "platform/core/scene.h"
+#include "platform/render/particle_system.h"
+#include "platform/ui/ui_graphics.h"
+
+namespace sj {
+
+void PlayingPanel::OnInit() {
+  LevelManager* levels = LevelManager::Instance(GetScene());
+  if (!levels) return;
+  winSubscription = levels->OnLevelWin.SubscribeScoped([this] { OnGameWin(); });
+  loseSubscription = levels->OnLevelLose.SubscribeScoped([this] { OnGameLose(); });
+  startSubscription = levels->OnLevelStart.SubscribeScoped([this] { OnLevelStart(); });
+}
+
+void PlayingPanel::OnOpen() { ShowLevel(); }
+
+void PlayingPanel::OnLevelStart() {
+  const LevelManager* levels = LevelManager::Instance(GetScene());
+  if (!levels || levels->Level() != 1) return;
+  PanelRegistry::Of(GetScene()).Open<TutorialPanel>();
+  ShowLevel();
+}
+
+void PlayingPanel::OnGameWin() {
+  PanelRegistry::Of(GetScene()).Open<WinPanel>();
+  PlayFinishParticles();
+}
+
+void PlayingPanel::OnGameLose() {
+  PanelRegistry::Of(GetScene()).Open<LosePanel>();
+  PlayFinishParticles();
+}
+
+void PlayingPanel::ResetLevels() {
+  LevelManager* levels = LevelManager::Instance(GetScene());
+  if (!levels) return;
+  levels->GoToLevelImmediate(1);
+  levels->RestartLevel();
+}
+
+void PlayingPanel::PlayFinishParticles() {
+  for (const Ref<ParticleSystem>& particles : FinishParticles)
+    if (ParticleSystem* system = particles.Get()) system->Play();
+}
+
+void PlayingPanel::ShowLevel() {
+  const LevelManager* levels = LevelManager::Instance(GetScene());
+  if (UiText* text = LevelText.Get(); text && levels)
+    text->SetText("Level " + std::to_string(levels->Level()));
+}
+
+}  // namespace sj
