@@ -189,7 +189,7 @@ PowerupButtonBehaviour& BuildUpgradeButton(Scene& scene, Transform& parent, cons
   outline.ShadowOffset = {0, -14};
   outline.ShadowColor = {0.f, 0.f, 0.f, 0.3f};
   UiImage& background = Shape(scene, rect.GetTransform(), "Background", {0, 0}, look.Colour);
-  background.Rect().Stretch({9, 9, 9, 9});
+  background.GetComponent<UiRect>()->Stretch({9, 9, 9, 9});
   background.CornerRadius = 40;
   background.ShadowOffset = {0, -10};
   background.ShadowColor = look.Lip;
@@ -205,7 +205,7 @@ PowerupButtonBehaviour& BuildUpgradeButton(Scene& scene, Transform& parent, cons
   UiRect& level = Element(scene, face, "Level", {0.5f, 0.f}, {300, 60}, {0, 104}, {0.5f, 0});
 
   UiImage& pricePill = Shape(scene, face, "Price", {250, 80}, {0.f, 0.f, 0.f, 0.22f}, {0, 0}, false, 40);
-  pricePill.Rect().Place({0.5f, 0.f}, {250, 80}, {0, 18}, {0.5f, 0});
+  pricePill.GetComponent<UiRect>()->Place({0.5f, 0.f}, {250, 80}, {0, 18}, {0.5f, 0});
   auto& button = rect.Object().AddComponent<UiButton>();
   button.TargetGraphic = &background;
   button.PressedScale = kPressedScale;

@@ -26,9 +26,9 @@ namespace {
 constexpr glm::vec4 kRimGold{0.93f, 0.62f, 0.08f, 1.f};
 constexpr glm::vec4 kFaceGold{1.f, 0.84f, 0.22f, 1.f};
 constexpr glm::vec4 kSparkle{1.f, 0.93f, 0.45f, 1.f};
-constexpr float kCoinRadius = 0.3f;
-constexpr float kCoinThickness = 0.08f;
-constexpr float kTriggerRadius = 0.4f;
+constexpr float kCoinRadius = 0.21f;
+constexpr float kCoinThickness = 0.06f;
+constexpr float kTriggerRadius = 0.35f;
 
 // The meshes, materials and templates, made once per scene.
 struct CoinAssets {

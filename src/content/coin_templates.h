@@ -22,7 +22,7 @@ const ObjectTemplate& CoinSparklesTemplate(Scene& scene);
 // MIN_COIN_SPACING; the level number lays one to three such lines side by side.
 void WireCoinSpawner(Scene& scene, SceneObject& marker, const CoinSpawnerPlace& place);
 
-inline constexpr float COIN_HEIGHT = 0.7f;
+inline constexpr float COIN_HEIGHT = 0.6f;
 inline constexpr float MIN_COIN_SPACING = 0.5f;
 
 }  // namespace sj

@@ -99,7 +99,13 @@ void CoinBehaviour::PickUp(CoinPickUp how) {
 void CoinBehaviour::Spin() {
   SceneObject* spinner = Spinner.Get();
   if (!spinner || SpinDegreesPerSecond == 0.f) return;
-  const float angle = glm::radians(SpinDegreesPerSecond) * GetTime().DeltaTime();
+  float angle = glm::radians(SpinDegreesPerSecond) * GetTime().DeltaTime();
+  // Coins start turned by where they lie, so a line of them turns as a wave, not in step.
+  if (!spinStarted) {
+    const glm::vec3 at = GetTransform().Position();
+    angle += (at.x + at.z) * SPIN_PHASE_PER_METRE;
+    spinStarted = true;
+  }
   Transform& t = spinner->GetTransform();
   t.SetLocalRotation(glm::angleAxis(angle, glm::vec3(0.f, 1.f, 0.f)) * t.LocalRotation());
 }

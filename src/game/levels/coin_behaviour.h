@@ -31,6 +31,7 @@ class CoinBehaviour : public Component {
   static constexpr float FLY_HEIGHT = 0.5f;
   static constexpr float FLY_SECONDS = 0.3f;
   static constexpr const char* PICK_UP_SOUND = "coin_pickup";
+  static constexpr float SPIN_PHASE_PER_METRE = 1.2f;  // radians
 
   // Set on the component: the burst played on pick-up, and the part that spins (the face).
   const ObjectTemplate* PickupParticles = nullptr;
@@ -48,6 +49,7 @@ class CoinBehaviour : public Component {
   void FlyAway();
 
   bool pickedUp = false;
+  bool spinStarted = false;
 };
 
 }  // namespace sj
