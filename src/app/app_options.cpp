@@ -30,7 +30,7 @@ std::string AppUsage() {
          "  --screenshot FILE  save the last frame as PNG (windowed)\n"
          "  --scene NAME       scene to run: game (default: the screens and the level loop),\n"
          "                     sandbox (one arena to punch in), showcase, settings (the game\n"
-         "                     with the settings screen open)\n"
+         "                     with the settings screen open), coins (the coin and upgrade screens)\n"
          "  --ads MODE         simulated adverts: ready (default: rewarded videos and interstitials\n"
          "                     can show) or none (no advert is ever available)\n"
          "  --input FILE       play scripted touches from FILE (JSON)\n"

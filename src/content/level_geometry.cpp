@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/coin_templates.h"
 #include "content/level_spawn_info.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
@@ -214,7 +215,9 @@ class Builder {
       return Marker(p, Numbered("Crowd Area", i), c.Position);
     });
     Each(data.CoinSpawners, part.CoinSpawners, [&](const CoinSpawnerPlace& c, std::size_t i) -> SceneObject& {
-      return Marker(p, Numbered("Coin Spawner", i), c.Position);
+      SceneObject& marker = Marker(p, Numbered("Coin Spawner", i), c.Position);
+      WireCoinSpawner(scene, marker, c);
+      return marker;
     });
     Each(data.PlacePoints, part.PlacePoints, [&](const PlacePoint& c, std::size_t i) -> SceneObject& {
       return Marker(p, Numbered("Place Point", i), c.At.Position, c.At.Yaw);

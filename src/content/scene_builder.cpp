@@ -1,5 +1,6 @@
 #include "content/scene_builder.h"
 
+#include "content/coin_screens_demo.h"
 #include "content/game_scene.h"
 #include "content/settings_screen.h"
 #include "content/sandbox_scene.h"
@@ -18,7 +19,7 @@
 
 namespace sj {
 
-std::vector<std::string> SceneNames() { return {"showcase", "game", "sandbox", "settings"}; }
+std::vector<std::string> SceneNames() { return {"showcase", "game", "sandbox", "settings", "coins"}; }
 
 namespace {
 
@@ -66,6 +67,10 @@ bool BuildScene(Scene& scene, const SceneOptions& options, std::string& error) {
   }
   if (options.Name == "sandbox") {
     BuildSandboxScene(scene);
+    return true;
+  }
+  if (options.Name == "coins") {
+    BuildCoinScreensDemo(scene, options.Level);
     return true;
   }
   error = "unknown scene '" + options.Name + "' (known: ";

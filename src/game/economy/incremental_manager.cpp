@@ -34,8 +34,12 @@ int IncrementalManager::Stored(const std::string& key, int fallback) const {
   return GetScene().Prefs().GetInt(key, fallback);
 }
 
+// Committed at once: coins and upgrades are what the player paid for, and a closed window or
+// a killed process must not take them back.
 void IncrementalManager::Store(const std::string& key, int value) {
-  GetScene().Prefs().SetInt(key, value);
+  PreferenceStore& store = GetScene().Prefs();
+  store.SetInt(key, value);
+  store.Flush();
 }
 
 int IncrementalManager::StrengthLevel() const { return Stored(strengthKey, 1); }
