@@ -32,6 +32,10 @@ std::string AppUsage() {
          "                     runs; default none on a software renderer, else 4)\n"
          "  --render-scale F   draw the 3D scene at F (0.25 to 1) of the window's resolution and\n"
          "                     scale it up; the UI stays sharp (kept for later runs; default 1)\n"
+         "  --skins            show the skin selector (drop-down, next, previous, resets) in the\n"
+         "                     game scene\n"
+         "  --skins-sheet FILE render the game's first arena under every skin into one PNG\n"
+         "                     (windowed)\n"
          "  --check-levels     load every level template and enemy kind, print them or their\n"
          "                     problems, exit 1 on any problem\n";
 }
@@ -57,6 +61,10 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (a == "--check-levels") {
       o.checkLevels = true;
+    } else if (a == "--skins") {
+      o.skinSelector = true;
+    } else if (a == "--skins-sheet") {
+      if (!value(o.skinsSheet)) return result;
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--frames") {

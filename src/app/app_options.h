@@ -25,7 +25,9 @@ struct AppOptions {
   std::optional<int> msaa;
   std::optional<float> renderScale;
   bool help = false;
-  bool checkLevels = false;  // load every level template and enemy kind, report, exit
+  bool checkLevels = false;
+  bool skinSelector = false;   // the skin selector screen over the game scene
+  std::string skinsSheet;      // write every skin's look of one arena to this PNG (windowed)  // load every level template and enemy kind, report, exit
 };
 
 struct ParseResult {

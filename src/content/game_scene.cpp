@@ -7,6 +7,7 @@
 #include "content/level_flow.h"
 #include "content/level_loop_bot.h"
 #include "content/level_object_templates.h"
+#include "content/skin_selector_screen.h"
 #include "content/skin_setup.h"
 #include "game/core/level_manager.h"
 #include "game/core/score_manager.h"
@@ -83,6 +84,7 @@ void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
   managers.AddComponent<LevelFlow>().Joystick = arena.Joystick;
   managers.AddComponent<LevelEventPrinter>();
   SetUpSkins(scene, managers);
+  if (options.SkinSelector) BuildSkinSelectorScreen(scene);
   if (options.Autoplay) managers.AddComponent<LevelLoopBot>();
   scene.EndCreation();
 

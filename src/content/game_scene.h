@@ -12,6 +12,7 @@ class Scene;
 struct GameSceneOptions {
   bool Autoplay = false;          // a bot plays through the joystick
   std::optional<int> StartLevel;  // stored as the level before the first one is built
+  bool SkinSelector = false;      // the skin selector screen (--skins)
 };
 
 void BuildGameScene(Scene& scene, const GameSceneOptions& options = {});
