@@ -9,6 +9,7 @@
 
 #include "app/app_options.h"
 #include "app/render_preferences.h"
+#include "app/skins_sheet.h"
 #include "content/level_check.h"
 #include "content/scene_builder.h"
 #include "platform/window/frame_driver.h"
@@ -38,6 +39,8 @@ SceneOptions ToSceneOptions(const AppOptions& options) {
   scene.Level = options.level;
   scene.InputScript = options.input;
   scene.AdvertsReady = options.adsReady;
+  scene.SkinSelector = options.skinSelector;
+  if (!options.skinsSheet.empty()) scene.Name = "game";
   return scene;
 }
 
@@ -134,6 +137,7 @@ int RunWindowed(const AppOptions& options) {
     driver.ScreenshotPath = options.screenshot;
     // A run that counts its frames or keeps a picture must not depend on the machine's load.
     if (options.frames >= 0 || !options.screenshot.empty()) driver.FixedStepSeconds = kFixedStepSeconds;
+    if (!options.skinsSheet.empty()) return WriteSkinsSheet(scene, *window, options.skinsSheet);
     stats = RunFrames(scene, *window, driver);
     scene.Quit();
   }

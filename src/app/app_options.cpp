@@ -41,6 +41,10 @@ std::string AppUsage() {
          "                     scale it up; the UI stays sharp (kept for later runs; default 1)\n"
 "  --cohort NAME      put the player in the experiment cohort NAME (kept for later runs;\n"
          "                     an unknown name switches no feature and says so)\n"
+         "  --skins            show the skin selector (drop-down, next, previous, resets) in the\n"
+         "                     game scene\n"
+         "  --skins-sheet FILE render the game's first arena under every skin into one PNG\n"
+         "                     (windowed)\n"
          "  --check-levels     load every level template and enemy kind, print them or their\n"
          "                     problems, exit 1 on any problem\n";
 }
@@ -66,6 +70,10 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (a == "--check-levels") {
       o.checkLevels = true;
+    } else if (a == "--skins") {
+      o.skinSelector = true;
+    } else if (a == "--skins-sheet") {
+      if (!value(o.skinsSheet)) return result;
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--frames") {

@@ -29,6 +29,8 @@ struct AppOptions {
   bool help = false;
   bool checkLevels = false;  // load every level template and enemy kind, report, exit
   std::optional<std::string> cohort;  // the player's cohort, handed to the publisher SDK (stored)
+  bool skinSelector = false;   // the skin selector screen over the game scene
+  std::string skinsSheet;      // write every skin's look of one arena to this PNG (windowed)
 };
 
 struct ParseResult {

@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/boxer_body.h"
+#include "content/skin_setters.h"
 #include "game/boxers/boxer_behaviour.h"
 #include "game/boxers/boxer_health_behaviour.h"
 #include "game/boxers/boxer_scaler_behaviour.h"
@@ -362,6 +363,7 @@ void BuildBoxer(SceneObject& root, const BoxerKind& kind, const BoxerAssets& ass
   }
 
   DressBody(rig, *kind.Materials, assets);
+  AddBoxerSkinSetters(root, player);
   if (player) BuildCameraRig(root, rig, health);
 }
 

@@ -9,6 +9,8 @@
 #include "content/level_object_templates.h"
 #include "content/screen_bot.h"
 #include "content/screens_setup.h"
+#include "content/skin_selector_screen.h"
+#include "content/skin_setup.h"
 #include "game/core/level_manager.h"
 #include "game/core/score_manager.h"
 #include "game/core/time_scale_manager.h"
@@ -85,6 +87,8 @@ void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
   PlaceCohortTests(scene, managers.GetTransform());
   managers.AddComponent<LocalizationManager>();  // loads the device language on its first frame
   managers.AddComponent<LevelEventPrinter>();
+  SetUpSkins(scene, managers);
+  if (options.SkinSelector) BuildSkinSelectorScreen(scene);
   // The screens start each level; the level loop bot only fights.
   LevelLoopBot* fighter = nullptr;
   if (options.Autoplay) {

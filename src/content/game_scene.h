@@ -13,6 +13,7 @@ class Scene;
 struct GameSceneOptions {
   bool Autoplay = false;          // bots play through the joystick and tap the screens
   std::optional<int> StartLevel;  // stored as the level before the first one is built
+  bool SkinSelector = false;      // the skin selector screen (--skins)
 };
 
 void BuildGameScene(Scene& scene, const GameSceneOptions& options = {});

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/arm_mesh.h"
+#include "content/skin_setters.h"
 #include "game/boxers/spline_force_movement_behaviour.h"
 #include "game/boxers/gloves/glove_arm_spline_behaviour.h"
 #include "game/boxers/gloves/glove_arm_spline_behaviour_new.h"
@@ -170,6 +171,7 @@ void BuildGlove(SceneObject& root, bool left, const std::shared_ptr<Material>& m
   launcher.SplineEnd = path.End;
   launcher.armGenerator = &BuildTubeArm(root, assets);
   launcher.armGeneratorNew = &BuildBentArm(root, assets);
+  AddGloveSkinSetters(root);
 }
 
 // --- Effects -----------------------------------------------------------------------------------
@@ -253,8 +255,9 @@ std::unique_ptr<GloveTemplates> MakeTemplates(const GloveAssets& assets) {
       Effect("GloveHitParticles",
              [&assets](SceneObject& r) {
                BuildHitSparks(r, assets, {1.f, 0.95f, 0.6f, 1.f}, {1.f, 0.5f, 0.2f, 1.f});
+               AddGloveEffectSkinSetters(r);
              }),
-      Effect("GloveTrail", [white](SceneObject& r) { BuildTrail(r, white, 0.22f, 0.18f); }),
+      Effect("GloveTrail", [white](SceneObject& r) { BuildTrail(r, white, 0.22f, 0.18f); AddGloveEffectSkinSetters(r); }),
       Effect("GlovePerfectTrail",
              [&assets, gold](SceneObject& r) {
                BuildTrail(r, gold, 0.34f, 0.3f);

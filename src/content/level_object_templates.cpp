@@ -8,6 +8,7 @@
 #include "content/enemy_kind_templates.h"
 #include "content/level_geometry.h"
 #include "content/level_spawn_info.h"
+#include "content/skin_setters.h"
 #include "game/boxers/boxer_behaviour.h"
 #include "game/generation/level_difficulty_manager.h"
 #include "game/levels/checkpoint_behaviour.h"
@@ -124,6 +125,7 @@ void BuildPart(Scene& scene, const LevelTemplateData& level, const LevelPartData
 void BuildLevel(Scene& scene, const LevelTemplateData& level, SceneObject& root) {
   root.AddComponent<LevelBehaviour>();
   const LevelGeometry geometry = BuildLevelGeometry(scene, level, root);
+  AddLevelSkinSetters(geometry);
   int enemies = 0;  // enemies are numbered across the level
   for (std::size_t i = 0; i < geometry.Parts.size() && i < level.Parts.size(); ++i)
     BuildPart(scene, level, level.Parts[i], geometry.Parts[i], enemies);

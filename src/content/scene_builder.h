@@ -18,6 +18,7 @@ struct SceneOptions {
   bool Autoplay = false;
   std::optional<int> Seed;
   std::string InputScript;  // scripted touches (JSON), empty for none
+  bool SkinSelector = false;  // the game scene shows the skin selector screen
   std::optional<int> Level;  // the game scene starts at this level (stored) when given
   bool AdvertsReady = true;  // whether the publisher SDK's simulated adverts are available
 };

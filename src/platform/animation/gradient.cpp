@@ -14,8 +14,9 @@ namespace {
 template <class Key>
 void SortKeys(std::vector<Key>& keys) {
   for (auto& k : keys) k.Time = std::clamp(k.Time, 0.f, 1.f);
-  std::stable_sort(keys.begin(), keys.end(),
-                   [](const Key& a, const Key& b) { return a.Time < b.Time; });
+  const auto earlier = [](const Key& a, const Key& b) { return a.Time < b.Time; };
+  if (std::is_sorted(keys.begin(), keys.end(), earlier)) return;  // stable_sort allocates
+  std::stable_sort(keys.begin(), keys.end(), earlier);
 }
 
 // Walks sorted keys to the pair around `time` and blends `value(key)` between them.
@@ -62,6 +63,14 @@ void Gradient::SetAlphaKeys(std::vector<GradientAlphaKey> keys) {
 void Gradient::SetKeys(std::vector<GradientColorKey> colors, std::vector<GradientAlphaKey> alphas) {
   SetColorKeys(std::move(colors));
   SetAlphaKeys(std::move(alphas));
+}
+
+void Gradient::AssignKeys(std::span<const GradientColorKey> colors,
+                          std::span<const GradientAlphaKey> alphas) {
+  colorKeys.assign(colors.begin(), colors.end());
+  alphaKeys.assign(alphas.begin(), alphas.end());
+  SortKeys(colorKeys);
+  SortKeys(alphaKeys);
 }
 
 glm::vec4 Gradient::Evaluate(float time) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <glm/vec4.hpp>
@@ -42,6 +43,9 @@ class Gradient {
   void SetColorKeys(std::vector<GradientColorKey> keys);
   void SetAlphaKeys(std::vector<GradientAlphaKey> keys);
   void SetKeys(std::vector<GradientColorKey> colors, std::vector<GradientAlphaKey> alphas);
+  // The same, reusing this gradient's storage: no allocation once it has held as many keys
+  // (a skin blend rewrites its gradients every frame).
+  void AssignKeys(std::span<const GradientColorKey> colors, std::span<const GradientAlphaKey> alphas);
 
   GradientMode Mode = GradientMode::Blend;
 
