@@ -190,11 +190,12 @@ void SimpleEnemyBehaviour::OnContact(const ContactEvent& contact) {
 
 void SimpleEnemyBehaviour::HitByGlove(const ContactEvent& contact) {
   IPunchSource* source = contact.Other->Object().GetComponentInParent<IPunchSource>();
-  if (!source) return;
+  auto* glove = contact.Other->Object().GetComponentInParent<GloveLauncherBehaviour>();
+  // A glove worn in the guard is no blow: figures pressing on the player do not fall from it.
+  if (!source || (glove && !glove->IsMoving())) return;
   KnockOver(source->GetTravelDirection(), GLOVE_PUSH_TIME, GLOVE_PUSH_POWER, "glove");
   if (chainStarted) return;
   chainStarted = true;
-  auto* glove = contact.Other->Object().GetComponentInParent<GloveLauncherBehaviour>();
   // The chain outlives the figure's own frame callbacks: it runs on, dead, until it ends.
   pushRoutine = StartRoutine(ChainPush(Ref<GloveLauncherBehaviour>(glove), CHAIN_TIME, CHAIN_POWER));
 }

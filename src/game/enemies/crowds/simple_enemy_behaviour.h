@@ -33,8 +33,9 @@ class MovementController;
 //   part's enemy boxers are down and the player is within HURRY_DISTANCE), and within
 //   SHOVE_DISTANCE it stops, throws a right hook and shoves the player back along its facing.
 // - Below FALL_DEATH_HEIGHT, or when its controller reports a fall, it dies.
-// - A glove's blow knocks it along the glove's travel and starts its chain once; scenery moving
-//   faster than ENVIRONMENT_SPEED knocks it along the scenery's ground velocity.
+// - A glove's blow (a thrown glove; one worn in the guard is none) knocks it along the glove's
+//   travel and starts its chain once; scenery moving faster than ENVIRONMENT_SPEED knocks it
+//   along the scenery's ground velocity.
 // - The chain (after one CHAIN_INTERVAL): every standing figure of the part within CHAIN_RADIUS
 //   of a fallen one (the struck one first) is knocked away from it, last in the part's list
 //   first, CHAIN_INTERVAL apart, and knocks its own neighbours in turn. A figure goes down once,
