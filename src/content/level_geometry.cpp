@@ -10,7 +10,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/coin_templates.h"
+#include "content/crowd_templates.h"
 #include "content/level_spawn_info.h"
+#include "game/enemies/crowds/crowd_spawner.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/physics/colliders.h"
@@ -162,6 +164,19 @@ class Builder {
     return object;
   }
 
+  // The area is a box collider that only marks the rectangle: it is switched off, so nothing
+  // collides with it. The spawner fills it when the part is set up.
+  SceneObject& CrowdSpawnerAt(SceneObject& part, const CrowdArea& area, std::size_t index) {
+    SceneObject& object = Marker(part, Numbered("Crowd Area", index), area.Position);
+    auto& box = object.AddComponent<BoxCollider>();
+    box.SetEnabled(false);
+    box.SetSize({area.Size.x, 1.f, area.Size.y});
+    auto& spawner = object.AddComponent<CrowdSpawner>();
+    spawner.EnemyTemplate = &RegisterCrowdTemplates(scene);
+    spawner.NumberOfEnemies = area.Count;
+    return object;
+  }
+
   // One flat tile per opaque pixel, the picture centred on its place; row 0 is the bottom row,
   // which lies nearest the player (lowest z).
   SceneObject& PixelImage(SceneObject& part, const PixelImagePlace& place, std::size_t index) {
@@ -212,7 +227,7 @@ class Builder {
     }
     Each(data.Checkpoints, part.Checkpoints, [&](const CheckpointPlace& c, std::size_t i) -> SceneObject& { return Checkpoint(p, c, i); });
     Each(data.Crowds, part.CrowdAreas, [&](const CrowdArea& c, std::size_t i) -> SceneObject& {
-      return Marker(p, Numbered("Crowd Area", i), c.Position);
+      return CrowdSpawnerAt(p, c, i);
     });
     Each(data.CoinSpawners, part.CoinSpawners, [&](const CoinSpawnerPlace& c, std::size_t i) -> SceneObject& {
       SceneObject& marker = Marker(p, Numbered("Coin Spawner", i), c.Position);

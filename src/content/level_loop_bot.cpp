@@ -150,15 +150,19 @@ void LevelLoopBot::Play(LevelPartBehaviour& part) {
   const Transform* body = BodyOf(boxer);
   PartEnemy* enemy = body ? ChooseEnemy(part, body->Position()) : nullptr;
   const Transform* target = enemy ? BodyOf(BoxerOf(*enemy)) : nullptr;
+  // Once the boxers are down, the crowd is what is left to clear.
+  if (!target && body) target = part.GetClosestSimpleEnemy(body->Position());
   const Camera* camera = Camera::Main(GetScene());
   if (!target || !camera) return Lift();
   const glm::vec3 away = AwayFromEdges(body->Position());
   const glm::vec3 to = target->Position() - body->Position();
   const float distance = glm::length(glm::vec2(to.x, to.z));
   // Punches that hurt nobody (a rope or a wall in the way, or just too far) bring the bot closer.
-  const float health = BoxerOf(*enemy)->BoxerHealthBehaviour->CurrentHealth();
-  if (enemy != aimedAt || health < aimedHealth) missedFlicks = 0;
-  aimedAt = enemy;
+  // A crowd figure falls at once, so a new one aimed at is the sign of a hit.
+  const float health = enemy ? BoxerOf(*enemy)->BoxerHealthBehaviour->CurrentHealth() : 1.f;
+  const void* aim = enemy ? static_cast<const void*>(enemy) : target;
+  if (aim != aimedAt || health < aimedHealth) missedFlicks = 0;
+  aimedAt = aim;
   aimedHealth = health;
   const float reach = missedFlicks >= kMissesBeforeCloser ? CloseReach : Reach;
   if (distance > reach) {

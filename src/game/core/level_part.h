@@ -4,6 +4,7 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <span>
 
 #include "platform/core/component.h"
 #include "platform/core/event.h"
@@ -12,6 +13,7 @@
 namespace sj {
 
 class PlayerBehaviour;
+class SimpleEnemyBehaviour;
 
 class LevelPart : public Component {
  public:
@@ -37,6 +39,13 @@ class LevelPart : public Component {
   virtual Transform* GetClosestCheckpoint(const glm::vec3& /*from*/) const { return nullptr; }
   // The scene object of the nearest enemy boxer (crowd enemies are not boxers).
   virtual SceneObject* GetClosestEnemy(const glm::vec3& /*from*/) const { return nullptr; }
+
+  // Crowd enemies (enemies/crowds/) still standing in the part, in the order they were found.
+  virtual std::span<const Ref<SimpleEnemyBehaviour>> GetSimpleBoxers() const { return {}; }
+  // A crowd enemy that fell reports itself; one the part does not hold changes nothing.
+  virtual void RemoveSimpleBoxer(SimpleEnemyBehaviour& /*enemy*/) {}
+  // Whether an enemy boxer of the part still stands (the crowd hurries once none does).
+  virtual bool HasEnemyBoxers() const { return false; }
 
   void OnDestroyed() override { OnPartDestroyed.Raise(); }
 };

@@ -7,6 +7,7 @@
 #include "game/core/level_info.h"
 #include "game/core/level_settings.h"
 #include "game/core/time_scale_manager.h"
+#include "game/enemies/crowds/crowd_spawner.h"
 #include "game/generation/level_difficulty_manager.h"
 #include "game/generation/temp_enemies_provider.h"
 #include "game/levels/checkpoint_behaviour.h"
@@ -32,7 +33,7 @@ void LevelPartBehaviour::Initialize(::sj::LevelBehaviour* levelBehaviour,
                                     std::int32_t partIndex) {
   LevelBehaviour = Ref<::sj::LevelBehaviour>(levelBehaviour);
   levelPartIndex = partIndex;
-  // Crowd spawners come with the crowd enemies; until then no crowd is spawned here.
+  SpawnCrowds();
   CollectFromDescendants();
   ReplaceEnemiesIfNecessary(levelPartIndex, LevelNumber());
   for (const Ref<PartEnemy>& enemy : enemyBoxers)
@@ -40,6 +41,13 @@ void LevelPartBehaviour::Initialize(::sj::LevelBehaviour* levelBehaviour,
   if (PlayerBehaviour* player = Player.Get()) player->Initialize(this);
   WatchDeaths();
   EnableBoxers(false);
+}
+
+void LevelPartBehaviour::SpawnCrowds() {
+  std::vector<CrowdSpawner*> spawners;
+  Object().GetComponentsInChildren<CrowdSpawner>(spawners, true);
+  const std::int32_t level = LevelNumber();
+  for (CrowdSpawner* spawner : spawners) spawner->Spawn(level);
 }
 
 void LevelPartBehaviour::CollectFromDescendants() {
@@ -55,6 +63,10 @@ void LevelPartBehaviour::CollectFromDescendants() {
   std::vector<CheckpointBehaviour*> points;
   Object().GetComponentsInChildren<CheckpointBehaviour>(points, true);
   for (CheckpointBehaviour* point : points) checkpoints.emplace_back(point);
+  simpleEnemies.clear();
+  std::vector<SimpleEnemyBehaviour*> crowd;
+  Object().GetComponentsInChildren<SimpleEnemyBehaviour>(crowd, true);
+  for (SimpleEnemyBehaviour* figure : crowd) simpleEnemies.emplace_back(figure);
 }
 
 std::int32_t LevelPartBehaviour::LevelNumber() const {
@@ -106,6 +118,8 @@ void LevelPartBehaviour::EnableBoxers(bool enable) {
   }
   for (const Ref<PartEnemy>& enemy : enemyBoxers)
     if (PartEnemy* e = enemy.Get()) BoxerOf(*e)->BoxerRoot().SetActive(enable);
+  for (const Ref<SimpleEnemyBehaviour>& figure : simpleEnemies)
+    if (SimpleEnemyBehaviour* f = figure.Get()) f->Initialize(enable);
 }
 
 // --- Life ----------------------------------------------------------------------------------------
@@ -130,9 +144,9 @@ void LevelPartBehaviour::RemoveBoxer(PartEnemy& enemy) {
   CheckIfWin();
 }
 
-void LevelPartBehaviour::RemoveSimpleBoxer(Component& enemy) {
+void LevelPartBehaviour::RemoveSimpleBoxer(SimpleEnemyBehaviour& enemy) {
   auto it = std::find_if(simpleEnemies.begin(), simpleEnemies.end(),
-                         [&](const Ref<Component>& e) { return e.Get() == &enemy; });
+                         [&](const Ref<SimpleEnemyBehaviour>& e) { return e.Get() == &enemy; });
   if (it == simpleEnemies.end()) return;
   simpleEnemies.erase(it);
   CheckIfWin();
@@ -208,8 +222,27 @@ SceneObject* LevelPartBehaviour::GetClosestEnemy(const glm::vec3& from) const {
   return enemy ? &BoxerOf(*enemy)->Object() : nullptr;
 }
 
-Transform* LevelPartBehaviour::GetClosestSimpleEnemy(const glm::vec3& /*from*/) const {
-  return nullptr;
+// An enemy on screen is preferred to a nearer one off it.
+Transform* LevelPartBehaviour::GetClosestSimpleEnemy(const glm::vec3& from) const {
+  const Camera* camera = mainCamera.Get();
+  SimpleEnemyBehaviour* onScreen = nullptr;
+  SimpleEnemyBehaviour* offScreen = nullptr;
+  float onDistance = std::numeric_limits<float>::infinity();
+  float offDistance = std::numeric_limits<float>::infinity();
+  for (const Ref<SimpleEnemyBehaviour>& figure : simpleEnemies) {
+    SimpleEnemyBehaviour* f = figure.Get();
+    if (!f) continue;
+    const glm::vec3 at = f->Position();
+    const float distance = glm::distance(from, at);
+    const bool seen = SimpleEnemyBehaviour::InView(camera, at);
+    SimpleEnemyBehaviour*& best = seen ? onScreen : offScreen;
+    float& bestDistance = seen ? onDistance : offDistance;
+    if (distance >= bestDistance) continue;
+    bestDistance = distance;
+    best = f;
+  }
+  SimpleEnemyBehaviour* chosen = onScreen ? onScreen : offScreen;
+  return chosen ? chosen->HitTargetTransform() : nullptr;
 }
 
 Transform* LevelPartBehaviour::GetClosestTarget(const glm::vec3& from) const {

@@ -9,6 +9,7 @@
 
 #include "game/boxers/boxer_health_behaviour.h"
 #include "game/core/level_part.h"
+#include "game/enemies/crowds/simple_enemy_behaviour.h"
 #include "game/levels/part_enemy.h"
 #include "platform/core/event.h"
 #include "platform/core/ref.h"
@@ -57,12 +58,14 @@ class LevelPartBehaviour : public LevelPart {
   void StandDown() { EnableBoxers(false); }
 
   const std::vector<Ref<PartEnemy>>& GetEnemies() const { return enemyBoxers; }
-  // Crowd enemies are not built yet: the list stays empty.
-  const std::vector<Ref<Component>>& GetSimpleBoxers() const { return simpleEnemies; }
+  std::span<const Ref<SimpleEnemyBehaviour>> GetSimpleBoxers() const override {
+    return simpleEnemies;
+  }
+  bool HasEnemyBoxers() const override { return !enemyBoxers.empty(); }
   const std::vector<Ref<CheckpointBehaviour>>& GetCheckpoints() const { return checkpoints; }
 
   void RemoveBoxer(PartEnemy& enemy);
-  void RemoveSimpleBoxer(Component& enemy);
+  void RemoveSimpleBoxer(SimpleEnemyBehaviour& enemy) override;
   void OnPinataDestroyed();
 
   // Distances are from `from`, the player's body.
@@ -70,7 +73,7 @@ class LevelPartBehaviour : public LevelPart {
   Transform* GetClosestCheckpoint(const glm::vec3& from) const override;
   SceneObject* GetClosestEnemy(const glm::vec3& from) const override;
   PartEnemy* GetClosestEnemyBoxer(const glm::vec3& from) const;
-  // The crowd enemy to aim at; none until crowd enemies exist.
+  // The crowd enemy to aim at: the nearest one on screen, else the nearest one off it.
   Transform* GetClosestSimpleEnemy(const glm::vec3& from) const;
 
   bool IsComplete() const { return isComplete; }
@@ -78,6 +81,7 @@ class LevelPartBehaviour : public LevelPart {
   bool IsCompleting() const { return completing; }
 
  private:
+  void SpawnCrowds();
   void CollectFromDescendants();
   void ReplaceEnemiesIfNecessary(std::int32_t partIndex, std::int32_t level);
   const ObjectTemplate* ChooseReplacement(std::int32_t partIndex, std::int32_t level,
@@ -91,7 +95,7 @@ class LevelPartBehaviour : public LevelPart {
   Routine PinataWinLevelRoutine();
 
   std::vector<Ref<PartEnemy>> enemyBoxers;
-  std::vector<Ref<Component>> simpleEnemies;
+  std::vector<Ref<SimpleEnemyBehaviour>> simpleEnemies;
   bool isComplete = false;
   bool completing = false;  // the completion routine has started
   std::int32_t levelPartIndex = 0;

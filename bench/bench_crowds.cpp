@@ -1,0 +1,93 @@
+// One headless frame of an arena part with a crowd walking at the player: the player boxer alone,
+// with 30 crowd figures, and with 30 figures and 10 enemy boxers standing. The crowd's share is
+// the difference to the player alone (goal: 30 figures within 5 % of a 16.7 ms frame), with heap
+// allocations per steady frame (goal: none).
+#include <benchmark/benchmark.h>
+
+#include "alloc_counter.h"
+#include "content/arena_setup.h"
+#include "content/boxer_templates.h"
+#include "content/crowd_templates.h"
+#include "content/glove_templates.h"
+#include "game/core/level_info.h"
+#include "game/enemies/crowds/crowd_spawner.h"
+#include "game/levels/level_part_behaviour.h"
+#include "game/player/player_behaviour.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/physics/colliders.h"
+#include "platform/render/render.h"
+
+namespace sj {
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+void BuildArena(Scene& scene, int figures, int boxers) {
+  SetUpArenaScene(scene);
+  SetUpGlovesManager(scene);
+  const BoxerTemplates& templates = RegisterBoxerTemplates(scene);
+  SceneObject& floor = scene.CreateObject("Floor");
+  floor.SetLayer(scene.Layers().NameToLayer("Floor"));
+  floor.GetTransform().SetPosition({0.f, -0.5f, 0.f});
+  floor.AddComponent<BoxCollider>().SetSize({200.f, 1.f, 200.f});
+
+  SceneObject& level = scene.CreateObject("Level");
+  level.AddComponent<LevelInfo>().SetLevel(31);
+  SceneObject& partObject = scene.CreateObject("Part", &level.GetTransform());
+  auto& part = partObject.AddComponent<LevelPartBehaviour>();
+  SceneObject& player = scene.Instantiate(templates.PlayerBoxer, {0.f, 0.f, 0.f},
+                                          glm::quat(1.f, 0.f, 0.f, 0.f), &partObject.GetTransform());
+  FindBoxerParts(player).Boxer->Object().AddComponent<PlayerBehaviour>();
+  for (int i = 0; i < boxers; ++i) {
+    const glm::vec3 at(-9.f + 2.f * static_cast<float>(i), 0.f, 16.f);
+    SceneObject& enemy = scene.Instantiate(templates.EnemyBoxer, at, glm::quat(1.f, 0.f, 0.f, 0.f),
+                                           &partObject.GetTransform());
+    ConfigureAsEnemy(scene, FindBoxerParts(enemy), 100.f);
+  }
+  if (figures > 0) {
+    SceneObject& area = scene.CreateObject("Crowd Area", &partObject.GetTransform());
+    area.GetTransform().SetPosition({0.f, 0.f, 9.f});
+    auto& box = area.AddComponent<BoxCollider>();
+    box.SetEnabled(false);
+    box.SetSize({8.f, 1.f, 6.f});
+    auto& spawner = area.AddComponent<CrowdSpawner>();
+    spawner.EnemyTemplate = &RegisterCrowdTemplates(scene);
+    spawner.NumberOfEnemies = figures;
+  }
+  part.Initialize(nullptr, 0);
+  part.MakeActive();
+}
+
+void BM_CrowdFrame(benchmark::State& state) {
+  const int figures = static_cast<int>(state.range(0));
+  const int boxers = static_cast<int>(state.range(1));
+  Scene scene;
+  scene.GetLog().SetMinimumLevel(LogLevel::Warning);
+  scene.AddModule<RenderModule>(scene, MakeNullRenderBackend());
+  BuildArena(scene, figures, boxers);
+  // Past the warm-up: the crowd has set off and reached the player; buffers have grown.
+  for (int i = 0; i < 300; ++i) scene.RunFrame(kFrame);
+
+  for (auto _ : state) scene.RunFrame(kFrame);
+
+  constexpr int kCountedFrames = 600;
+  const long long before = bench::AllocationCount();
+  for (int i = 0; i < kCountedFrames; ++i) scene.RunFrame(kFrame);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::AllocationCount() - before) / kCountedFrames;
+  const LevelPartBehaviour* part = scene.FindObject("Part")->GetComponent<LevelPartBehaviour>();
+  state.counters["figures_standing"] = static_cast<double>(part->GetSimpleBoxers().size());
+}
+BENCHMARK(BM_CrowdFrame)
+    ->Args({0, 0})
+    ->Args({30, 0})
+    ->Args({0, 10})
+    ->Args({30, 10})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
+
+}  // namespace
+}  // namespace sj
+
+BENCHMARK_MAIN();
