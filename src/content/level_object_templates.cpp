@@ -5,10 +5,12 @@
 
 #include "content/arena_setup.h"
 #include "content/boxer_templates.h"
+#include "content/enemy_brain.h"
 #include "content/enemy_kind_templates.h"
 #include "content/level_geometry.h"
 #include "content/level_spawn_info.h"
 #include "game/boxers/boxer_behaviour.h"
+#include "game/enemies/enemy_behaviour.h"
 #include "game/generation/level_difficulty_manager.h"
 #include "game/levels/checkpoint_behaviour.h"
 #include "game/levels/level_behaviour.h"
@@ -24,8 +26,6 @@
 
 namespace sj {
 namespace {
-
-constexpr float kDefaultEnemyHealth = 100.f;
 
 // The data and templates live as long as the scene; deques keep their addresses put.
 struct LevelTemplateStore {
@@ -95,8 +95,9 @@ void PlaceEnemy(Scene& scene, const LevelTemplateData& level, const LevelSpawnIn
   SceneObject& enemy = scene.Instantiate(EnemyTemplate(scene, level, spawn), at.Position(),
                                          at.Rotation(), &root.GetTransform());
   enemy.SetName("Enemy " + std::to_string(number));
-  const EnemyKindInfo* kind = enemy.GetComponent<EnemyKindInfo>();
-  ConfigureAsEnemy(scene, FindBoxerParts(enemy), kind ? kind->Health : kDefaultEnemyHealth);
+  // The kinds bring their brains; the standard enemy standing in for a missing one gets the
+  // default brain, so every enemy of a level fights.
+  if (!enemy.GetComponentInChildren<EnemyBehaviour>(true)) GiveEnemyBrain(FindBoxerParts(enemy));
 }
 
 void PlacePlayer(Scene& scene, const SceneObject& spawn, SceneObject& root) {

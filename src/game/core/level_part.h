@@ -37,6 +37,9 @@ class LevelPart : public Component {
   virtual Transform* GetClosestCheckpoint(const glm::vec3& /*from*/) const { return nullptr; }
   // The scene object of the nearest enemy boxer (crowd enemies are not boxers).
   virtual SceneObject* GetClosestEnemy(const glm::vec3& /*from*/) const { return nullptr; }
+  // The player aims at `enemy` (an object GetClosestEnemy gave) in a level with checkpoints,
+  // where enemies stand still until then: its brain starts thinking.
+  virtual void SwitchOnEnemyBrain(SceneObject& /*enemy*/) {}
 
   void OnDestroyed() override { OnPartDestroyed.Raise(); }
 };

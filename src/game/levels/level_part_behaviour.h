@@ -9,7 +9,6 @@
 
 #include "game/boxers/boxer_health_behaviour.h"
 #include "game/core/level_part.h"
-#include "game/levels/part_enemy.h"
 #include "platform/core/event.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
@@ -18,6 +17,7 @@ namespace sj {
 
 class Camera;
 class CheckpointBehaviour;
+class EnemyBehaviour;
 class LevelBehaviour;
 struct ObjectTemplate;
 
@@ -33,7 +33,8 @@ struct ObjectTemplate;
 //   an enemy is left the player chooses its target again; when none is left the completion
 //   routine starts, once: slow motion (0.2) for a real second, normal speed, CompletePart, and
 //   the level's next part (after the last one the level is won).
-// - Until the enemy brain reports deaths itself, the part hears each enemy's health die.
+// - The enemies are the brains (EnemyBehaviour) under the part, not the player's boxer. The part
+//   hears each enemy's health die and removes it (the brain only stops thinking).
 class LevelPartBehaviour : public LevelPart {
  public:
   static constexpr float SLOW_MOTION_TIME_SCALE = 0.2f;
@@ -56,12 +57,12 @@ class LevelPartBehaviour : public LevelPart {
   // Switches the part's boxers off again, once the level has moved on to its next part.
   void StandDown() { EnableBoxers(false); }
 
-  const std::vector<Ref<PartEnemy>>& GetEnemies() const { return enemyBoxers; }
+  const std::vector<Ref<EnemyBehaviour>>& GetEnemies() const { return enemyBoxers; }
   // Crowd enemies are not built yet: the list stays empty.
   const std::vector<Ref<Component>>& GetSimpleBoxers() const { return simpleEnemies; }
   const std::vector<Ref<CheckpointBehaviour>>& GetCheckpoints() const { return checkpoints; }
 
-  void RemoveBoxer(PartEnemy& enemy);
+  void RemoveBoxer(EnemyBehaviour& enemy);
   void RemoveSimpleBoxer(Component& enemy);
   void OnPinataDestroyed();
 
@@ -69,7 +70,8 @@ class LevelPartBehaviour : public LevelPart {
   Transform* GetClosestTarget(const glm::vec3& from) const override;
   Transform* GetClosestCheckpoint(const glm::vec3& from) const override;
   SceneObject* GetClosestEnemy(const glm::vec3& from) const override;
-  PartEnemy* GetClosestEnemyBoxer(const glm::vec3& from) const;
+  EnemyBehaviour* GetClosestEnemyBoxer(const glm::vec3& from) const;
+  void SwitchOnEnemyBrain(SceneObject& enemy) override;
   // The crowd enemy to aim at; none until crowd enemies exist.
   Transform* GetClosestSimpleEnemy(const glm::vec3& from) const;
 
@@ -90,7 +92,7 @@ class LevelPartBehaviour : public LevelPart {
   Routine CompleteLevelPartRoutine();
   Routine PinataWinLevelRoutine();
 
-  std::vector<Ref<PartEnemy>> enemyBoxers;
+  std::vector<Ref<EnemyBehaviour>> enemyBoxers;
   std::vector<Ref<Component>> simpleEnemies;
   bool isComplete = false;
   bool completing = false;  // the completion routine has started
