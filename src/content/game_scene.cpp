@@ -4,6 +4,7 @@
 #include "content/boxer_templates.h"
 #include "content/glove_templates.h"
 #include "content/level_event_printer.h"
+#include "content/level_fight_printer.h"
 #include "content/level_flow.h"
 #include "content/level_loop_bot.h"
 #include "content/level_object_templates.h"
@@ -81,6 +82,7 @@ void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
   managers.AddComponent<ABTestsManager>();
   managers.AddComponent<LevelFlow>().Joystick = arena.Joystick;
   managers.AddComponent<LevelEventPrinter>();
+  managers.AddComponent<LevelFightPrinter>();
   if (options.Autoplay) managers.AddComponent<LevelLoopBot>();
   scene.EndCreation();
 
