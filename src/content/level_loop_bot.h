@@ -30,7 +30,7 @@ class LevelLoopBot : public Component {
   float SecondsPerLevel = 60.f;     // game time before the bot gives a level up
   float Reach = 4.f;                // metres from which it punches instead of walking
   float CloseReach = 1.8f;          // after punches that hurt nobody
-  int FramesBetweenPunches = 30;    // lets the glove fly out and come back
+  int FramesBetweenPunches = 20;    // lets the glove fly out and come back
 
   int LevelsWon() const { return levelsWon; }
   int LevelsGivenUp() const { return levelsGivenUp; }

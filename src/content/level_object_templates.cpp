@@ -10,6 +10,7 @@
 #include "content/level_geometry.h"
 #include "content/level_spawn_info.h"
 #include "game/boxers/boxer_behaviour.h"
+#include "game/boxers/movement_behaviour.h"
 #include "game/enemies/enemy_behaviour.h"
 #include "game/generation/level_difficulty_manager.h"
 #include "game/levels/checkpoint_behaviour.h"
@@ -100,13 +101,18 @@ void PlaceEnemy(Scene& scene, const LevelTemplateData& level, const LevelSpawnIn
   if (!enemy.GetComponentInChildren<EnemyBehaviour>(true)) GiveEnemyBrain(FindBoxerParts(enemy));
 }
 
+// A blow pushes the player back about as far as the enemies (0.4): far enough to feel, not so
+// far that one punch throws it off an arena floor.
+constexpr float kPlayerKnockbackMultiplier = 0.5f;
+
 void PlacePlayer(Scene& scene, const SceneObject& spawn, SceneObject& root) {
   const Transform& at = spawn.GetTransform();
   SceneObject& player = scene.Instantiate(RegisterBoxerTemplates(scene).PlayerBoxer, at.Position(),
                                           at.Rotation(), &root.GetTransform());
   player.SetName("Player");
-  if (BoxerBehaviour* boxer = FindBoxerParts(player).Boxer)
-    boxer->Object().AddComponent<PlayerBehaviour>();
+  const BoxerParts parts = FindBoxerParts(player);
+  if (parts.Boxer) parts.Boxer->Object().AddComponent<PlayerBehaviour>();
+  if (parts.Movement) parts.Movement->SetKnockbackMultiplier(kPlayerKnockbackMultiplier);
 }
 
 // Each template part is its own arena part on its "Part N" object, with its own player at its
