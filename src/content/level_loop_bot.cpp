@@ -149,16 +149,19 @@ void LevelLoopBot::Play(LevelPartBehaviour& part) {
   const BoxerBehaviour* boxer = player ? player->BoxerBehaviour.Get() : nullptr;
   const Transform* body = BodyOf(boxer);
   BoxerBehaviour* enemy = body ? ChooseEnemy(part, body->Position()) : nullptr;
-  const Transform* target = BodyOf(enemy);
+  // With no enemy left to fight, a bonus arena's piñata is the thing to punch.
+  const Transform* target = enemy ? BodyOf(enemy) : part.GetTransform().Find(PINATA_NAME);
   const Camera* camera = Camera::Main(GetScene());
-  if (!target || !camera) return Lift();
+  if (!body || !target || !camera) return Lift();
   const glm::vec3 away = AwayFromEdges(body->Position());
   const glm::vec3 to = target->Position() - body->Position();
   const float distance = glm::length(glm::vec2(to.x, to.z));
   // Punches that hurt nobody (a rope or a wall in the way, or just too far) bring the bot closer.
-  const float health = enemy->BoxerHealthBehaviour->CurrentHealth();
-  if (enemy != aimedAt || health < aimedHealth) missedFlicks = 0;
-  aimedAt = enemy;
+  const BoxerHealthBehaviour* aimedHealthBehaviour =
+      enemy ? enemy->BoxerHealthBehaviour.Get() : nullptr;
+  const float health = aimedHealthBehaviour ? aimedHealthBehaviour->CurrentHealth() : 0.f;
+  if (target != aimedAt || health < aimedHealth) missedFlicks = 0;
+  aimedAt = target;
   aimedHealth = health;
   const float reach = missedFlicks >= kMissesBeforeCloser ? CloseReach : Reach;
   if (distance > reach) {
