@@ -9,6 +9,7 @@
 #include "content/boxer_templates.h"
 #include "content/crowd_templates.h"
 #include "content/glove_templates.h"
+#include "game/boxers/boxer_behaviour.h"
 #include "game/core/level_info.h"
 #include "game/enemies/crowds/crowd_spawner.h"
 #include "game/levels/level_part_behaviour.h"

@@ -52,8 +52,11 @@ EnemyBrain GiveEnemyBrain(const BoxerParts& enemy, const EnemyBrainTuning& tunin
   brain.goapAgent = result.Agent;
   brain.stamina = 1.f;
   brain.speed = tuning.Speed;
+  brain.damageMultiplier = tuning.DamageMultiplier;
   brain.knockbackMultiplier = tuning.KnockbackMultiplier;
   brain.hitDetectionChance = tuning.HitDetectionChance;
+  brain.staminaLossRange = tuning.StaminaLossRange;
+  brain.staminaRecoverLerpStep = tuning.StaminaRecoverLerpStep;
   // Registration order breaks cost ties: a hit whenever one is usable, then a dodge, a backflip,
   // a rest, and closing in when nothing else is.
   result.Hit = &AddAction<HitGoapAction>(hub, brain);

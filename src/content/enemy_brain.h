@@ -3,6 +3,8 @@
 // call it on enemy boxers they place; the arena part (or the scene) then initialises the brain.
 #pragma once
 
+#include <glm/vec2.hpp>
+
 #include "content/boxer_templates.h"
 #include "game/enemies/boxer_state_name.h"
 
@@ -16,11 +18,15 @@ class KeepCloseToTargetAction;
 class PlannerAgent;
 class RestGoapAction;
 
+// What an enemy kind tunes of its brain (assets/enemies/README.md); the defaults are the brain's.
 struct EnemyBrainTuning {
   BoxerStateName GoalState = BoxerStateName::HitPerformed;
   float Speed = 1.5f;
+  float DamageMultiplier = 1.f;  // on the economy's glove damage for the level
   float KnockbackMultiplier = 1.f;
   float HitDetectionChance = 0.5f;
+  glm::vec2 StaminaLossRange{0.5f, 1.f};  // lost per own punch
+  float StaminaRecoverLerpStep = 0.01f;   // per physics step
   float HitRange = 2.5f;        // the hit's execution range: within an arm's reach
   float KeepCloseRange = 1.8f;  // how close keep-close walks
   float FailedPlanningDelay = 0.5f;

@@ -14,11 +14,42 @@ namespace {
 
 // Sane values (assets/enemies/README.md): a boxer of size 5 would not fit an arena, one of
 // health 1e9 could never be beaten.
-constexpr DataRange<float> HEALTH_RANGE{1.f, 100000.f};
-constexpr DataRange<float> DAMAGE_RANGE{0.f, 10000.f};
+constexpr DataRange<float> HEALTH_MODIFIER_RANGE{0.1f, 20.f};
 constexpr DataRange<float> SIZE_RANGE{0.5f, 3.f};
+// The brain's: a speed of 0 would never close in, a chance above 1 means nothing.
+constexpr DataRange<float> SPEED_RANGE{0.1f, 10.f};
+constexpr DataRange<float> MULTIPLIER_RANGE{0.f, 20.f};
+constexpr DataRange<float> CHANCE_RANGE{0.f, 1.f};
+constexpr DataRange<float> STAMINA_LOSS_RANGE{0.f, 5.f};
+constexpr DataRange<float> RECOVERY_RANGE{0.f, 1.f};
+constexpr DataRange<float> REACH_RANGE{0.3f, 10.f};
 constexpr DataLength NAME_LENGTH{1, 64};
 constexpr DataLength TIER_KINDS{1, 16};
+
+// The "brain" object: every member optional, the brain's defaults otherwise.
+void ReadBrain(const DataField& brain, EnemyBrainTuning& tuning) {
+  if (!brain.Present() || !brain.Object()) return;
+  brain.KnownKeys({"speed", "damageMultiplier", "knockbackMultiplier", "hitDetectionChance",
+                   "staminaLoss", "staminaRecovery", "hitRange", "keepCloseRange"},
+                  UnknownKeys::Refuse);
+  auto read = [&](std::string_view key, float& value, DataRange<float> range) {
+    if (const auto number = brain[key].NumberOr(value, range)) value = *number;
+  };
+  read("speed", tuning.Speed, SPEED_RANGE);
+  read("damageMultiplier", tuning.DamageMultiplier, MULTIPLIER_RANGE);
+  read("knockbackMultiplier", tuning.KnockbackMultiplier, MULTIPLIER_RANGE);
+  read("hitDetectionChance", tuning.HitDetectionChance, CHANCE_RANGE);
+  read("staminaRecovery", tuning.StaminaRecoverLerpStep, RECOVERY_RANGE);
+  read("hitRange", tuning.HitRange, REACH_RANGE);
+  read("keepCloseRange", tuning.KeepCloseRange, REACH_RANGE);
+  const DataField loss = brain["staminaLoss"];
+  if (!loss.Present() || !loss.List({2, 2})) return;
+  const auto least = loss[std::size_t{0}].Number(STAMINA_LOSS_RANGE);
+  const auto most = loss[std::size_t{1}].Number(STAMINA_LOSS_RANGE);
+  if (!least || !most) return;
+  if (*least > *most) return loss.Error("expected [least, most] with least <= most");
+  tuning.StaminaLossRange = {*least, *most};
+}
 
 }  // namespace
 
@@ -47,13 +78,15 @@ std::optional<EnemyKindData> ParseEnemyKind(std::string_view json, std::string_v
   std::optional<EnemyKindData> result;
   if (reader.Parse(json) && reader.Root().Object()) {
     const DataField root = reader.Root();
-    root.KnownKeys({"name", "health", "damage", "size", "colours", "note"}, UnknownKeys::Refuse);
+    root.KnownKeys({"name", "healthModifier", "size", "brain", "colours", "note"},
+                   UnknownKeys::Refuse);
     EnemyKindData kind;
     kind.Source = std::string(source);
     if (const auto name = root["name"].Text(NAME_LENGTH)) kind.Name = *name;
-    if (const auto health = root["health"].Number(HEALTH_RANGE)) kind.Health = *health;
-    if (const auto damage = root["damage"].Number(DAMAGE_RANGE)) kind.Damage = *damage;
+    if (const auto health = root["healthModifier"].NumberOr(1.f, HEALTH_MODIFIER_RANGE))
+      kind.HealthModifier = *health;
     if (const auto size = root["size"].NumberOr(1.f, SIZE_RANGE)) kind.Size = *size;
+    ReadBrain(root["brain"], kind.Brain);
     const DataField colours = root["colours"];
     if (colours.Present() && colours.Object()) {
       colours.KnownKeys({"skin", "shorts", "gloves", "shoes", "trim"}, UnknownKeys::Refuse);

@@ -1,5 +1,5 @@
 // The enemy kinds: each kind of enemy boxer as data read from assets/enemies/ (one file per kind:
-// health, damage, size and colours), and the tiers ("SuperEasy" .. "Boss") that name the kinds
+// its health against the level's, size, colours and its brain's tuning), and the tiers ("SuperEasy" .. "Boss") that name the kinds
 // a level spawn of that tier may become. The roster picks from the tiers; enemy_kind_templates.h
 // turns each kind into a boxer template.
 #pragma once
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "content/boxer_templates.h"
+#include "content/enemy_brain.h"
 #include "content/level_template.h"
 
 namespace sj {
@@ -21,10 +22,12 @@ class Log;
 struct EnemyKindData {
   std::string Name;  // also the name of its boxer template
   std::string Source;
-  float Health = 100.f;  // at upgrade level 0; the economy scales it
-  float Damage = 10.f;   // per landed punch, likewise
-  float Size = 1.f;      // the boxer's uniform scale
+  // On the economy's enemy health for the level (the brain's glove damage has its own
+  // DamageMultiplier in Brain).
+  float HealthModifier = 1.f;
+  float Size = 1.f;  // the boxer's uniform scale
   BoxerLook Look = EnemyBoxerLook();
+  EnemyBrainTuning Brain;
 };
 
 struct EnemyRoster {

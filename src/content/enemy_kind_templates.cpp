@@ -2,7 +2,9 @@
 
 #include <map>
 
+#include "content/enemy_brain.h"
 #include "game/boxers/boxer_behaviour.h"
+#include "game/boxers/boxer_health_behaviour.h"
 #include "game/boxers/boxer_scaler_behaviour.h"
 #include "platform/core/scene.h"
 #include "platform/render/material.h"
@@ -56,15 +58,17 @@ void BuildKind(SceneObject& root, const ObjectTemplate& enemy, const EnemyKindDa
                const KindMaterials& materials) {
   enemy.Build(root);
   Recolour(root, materials);
-  auto& info = root.AddComponent<EnemyKindInfo>();
-  info.Kind = kind.Name;
-  info.Health = kind.Health;
-  info.Damage = kind.Damage;
-  BoxerBehaviour* boxer = root.GetComponentInChildren<BoxerBehaviour>(true);
+  root.AddComponent<EnemyKindInfo>().Kind = kind.Name;
+  const BoxerParts parts = FindBoxerParts(root);
+  GiveEnemyBrain(parts, kind.Brain);
+  if (parts.Health) parts.Health->SetMaxHealthModifier(kind.HealthModifier);
+  BoxerBehaviour* boxer = parts.Boxer;
   if (!boxer || kind.Size == 1.f) return;
   auto& scaler = boxer->Object().AddComponent<BoxerScalerBehaviour>();
   scaler.BoxerBehaviour = boxer;
   scaler.Scale = kind.Size;
+  // The scaler writes the health modifier when the part starts: it keeps the kind's.
+  scaler.HealthScale = kind.HealthModifier;
   boxer->BoxerScalerBehaviour = &scaler;
 }
 

@@ -1,6 +1,7 @@
 // The enemy kinds as boxer templates: one per kind of assets/enemies/, registered under the
 // kind's name: the standard enemy boxer in the kind's colours, scaled to its size when its arena
-// part starts. Health and damage ride along on EnemyKindInfo for the level controller to apply.
+// part starts, with its brain (planner agent, EnemyBehaviour, the five actions) tuned by the kind.
+// The brain takes the level's health and damage when its arena part initialises it.
 #pragma once
 
 #include <memory>
@@ -14,12 +15,10 @@ namespace sj {
 
 class Scene;
 
-// On the root of a boxer made from an enemy kind's template.
+// On the root of a boxer made from an enemy kind's template: which kind it is.
 class EnemyKindInfo : public Component {
  public:
   std::string Kind;
-  float Health = 100.f;
-  float Damage = 10.f;
 };
 
 // Registers one template per kind of `roster` (and the boxer templates they build on) in the

@@ -5,6 +5,7 @@
 #include "content/cohort_tests.h"
 #include "content/glove_templates.h"
 #include "content/level_event_printer.h"
+#include "content/level_fight_printer.h"
 #include "content/level_loop_bot.h"
 #include "content/level_object_templates.h"
 #include "content/screen_bot.h"
@@ -27,14 +28,25 @@
 namespace sj {
 namespace {
 
-// A provider of one set; the boss arena stands in at every boss level.
+// The piñata's bonus arena ends every block of levels the progression row shows (five boxes).
+// It stays out of the providers until the piñata can burst: nothing else wins a bonus level, so
+// one would stand until the player gave it up.
+constexpr bool USE_BONUS_LEVELS = false;
+constexpr int BONUS_LEVEL_EVERY = 5;
+
+// A provider of one set; the boss arena stands in at every boss level, and (with the switch
+// above) the bonus arena at the end of every block, sharing those numbers with the boss in turn.
 LevelProvider& Provider(Scene& scene, Transform& parent, const char* name,
                         const std::vector<const ObjectTemplate*>& levels,
-                        const ObjectTemplate* boss, int bossEvery) {
+                        const GameLevelTemplates& special, int bossEvery) {
   auto& provider = scene.CreateObject(name, &parent).AddComponent<LevelProvider>();
   provider.levels = levels;
-  if (boss && bossEvery > 0)
-    provider.specialLevels.push_back({.Template = boss, .From = bossEvery, .Repeat = bossEvery});
+  if (special.Boss && bossEvery > 0)
+    provider.specialLevels.push_back(
+        {.Template = special.Boss, .From = bossEvery, .Repeat = bossEvery});
+  if (USE_BONUS_LEVELS && special.Bonus)
+    provider.specialLevels.push_back(
+        {.Template = special.Bonus, .From = BONUS_LEVEL_EVERY, .Repeat = BONUS_LEVEL_EVERY});
   return provider;
 }
 
@@ -57,12 +69,12 @@ void BuildLevelManagers(Scene& scene, SceneObject& managers, const GameLevelTemp
   SceneObject& providers = scene.CreateObject("Level Providers");
   const int every = controller.BossLevelEvery;
   Transform& at = providers.GetTransform();
-  controller.newLevelsProvider = &Provider(scene, at, "New Levels", levels.New, levels.Boss, every);
-  controller.oldLevelsProvider = &Provider(scene, at, "Old Levels", levels.Old, levels.Boss, every);
+  controller.newLevelsProvider = &Provider(scene, at, "New Levels", levels.New, levels, every);
+  controller.oldLevelsProvider = &Provider(scene, at, "Old Levels", levels.Old, levels, every);
   controller.dashingLevelsProvider =
-      &Provider(scene, at, "Dashing Levels", levels.Dashing, levels.Boss, every);
+      &Provider(scene, at, "Dashing Levels", levels.Dashing, levels, every);
   controller.checkpointsLevelsProvider =
-      &Provider(scene, at, "Checkpoint Levels", levels.Checkpoints, levels.Boss, every);
+      &Provider(scene, at, "Checkpoint Levels", levels.Checkpoints, levels, every);
 
   auto& difficulty = managers.AddComponent<LevelDifficultyManager>();
   FillDifficultyTiers(scene, levels.Roster, difficulty);
@@ -89,6 +101,7 @@ void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
   managers.AddComponent<LevelEventPrinter>();
   SetUpSkins(scene, managers);
   if (options.SkinSelector) BuildSkinSelectorScreen(scene);
+  managers.AddComponent<LevelFightPrinter>();
   // The screens start each level; the level loop bot only fights.
   LevelLoopBot* fighter = nullptr;
   if (options.Autoplay) {

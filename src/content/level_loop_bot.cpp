@@ -10,7 +10,9 @@
 
 #include "game/boxers/boxer_behaviour.h"
 #include "game/boxers/boxer_health_behaviour.h"
+#include "game/boxers/ragdoll_behaviour.h"
 #include "game/core/level_manager.h"
+#include "game/enemies/enemy_behaviour.h"
 #include "game/levels/level_behaviour.h"
 #include "game/levels/level_controller.h"
 #include "game/levels/level_part_behaviour.h"
@@ -148,18 +150,22 @@ void LevelLoopBot::Play(LevelPartBehaviour& part) {
   const PlayerBehaviour* player = part.Player.Get();
   const BoxerBehaviour* boxer = player ? player->BoxerBehaviour.Get() : nullptr;
   const Transform* body = BodyOf(boxer);
-  PartEnemy* enemy = body ? ChooseEnemy(part, body->Position()) : nullptr;
-  const Transform* target = enemy ? BodyOf(BoxerOf(*enemy)) : nullptr;
+  BoxerBehaviour* enemy = body ? ChooseEnemy(part, body->Position()) : nullptr;
+  const Transform* target = enemy ? BodyOf(enemy) : nullptr;
   // Once the boxers are down, the crowd is what is left to clear.
   if (!target && body) target = part.GetClosestSimpleEnemy(body->Position());
+  // With no enemy left to fight, a bonus arena's piñata is the thing to punch.
+  if (!target) target = part.GetTransform().Find(PINATA_NAME);
   const Camera* camera = Camera::Main(GetScene());
-  if (!target || !camera) return Lift();
+  if (!body || !target || !camera) return Lift();
   const glm::vec3 away = AwayFromEdges(body->Position());
   const glm::vec3 to = target->Position() - body->Position();
   const float distance = glm::length(glm::vec2(to.x, to.z));
   // Punches that hurt nobody (a rope or a wall in the way, or just too far) bring the bot closer.
   // A crowd figure falls at once, so a new one aimed at is the sign of a hit.
-  const float health = enemy ? BoxerOf(*enemy)->BoxerHealthBehaviour->CurrentHealth() : 1.f;
+  const BoxerHealthBehaviour* aimedHealthBehaviour =
+      enemy ? enemy->BoxerHealthBehaviour.Get() : nullptr;
+  const float health = aimedHealthBehaviour ? aimedHealthBehaviour->CurrentHealth() : 1.f;
   const void* aim = enemy ? static_cast<const void*>(enemy) : target;
   if (aim != aimedAt || health < aimedHealth) missedFlicks = 0;
   aimedAt = aim;
@@ -216,11 +222,11 @@ glm::vec3 LevelLoopBot::AwayFromEdges(const glm::vec3& at) const {
 // The nearest enemy with no wall or rope between, else the nearest one: a punch at an enemy
 // behind a rope only hits the rope.
 BoxerBehaviour* LevelLoopBot::ChooseEnemy(LevelPartBehaviour& part, const glm::vec3& from) const {
-  PartEnemy* best = nullptr;
+  BoxerBehaviour* best = nullptr;
   float bestDistance = std::numeric_limits<float>::infinity();
-  for (const Ref<PartEnemy>& e : part.GetEnemies()) {
-    PartEnemy* enemy = e.Get();
-    const Transform* body = enemy ? BodyOf(BoxerOf(*enemy)) : nullptr;
+  for (const Ref<EnemyBehaviour>& e : part.GetEnemies()) {
+    BoxerBehaviour* enemy = e ? e->BoxerBehaviour() : nullptr;
+    const Transform* body = BodyOf(enemy);
     if (!body) continue;
     const float distance = glm::distance(from, body->Position());
     if (distance < bestDistance && Unblocked(from, body->Position())) {
@@ -228,7 +234,9 @@ BoxerBehaviour* LevelLoopBot::ChooseEnemy(LevelPartBehaviour& part, const glm::v
       best = enemy;
     }
   }
-  return best ? best : part.GetClosestEnemyBoxer(from);
+  if (best) return best;
+  const EnemyBehaviour* closest = part.GetClosestEnemyBoxer(from);
+  return closest ? closest->BoxerBehaviour() : nullptr;
 }
 
 // Floor under every step of the way, with a margin to both sides, so a walk never leaves a

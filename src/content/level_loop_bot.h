@@ -32,7 +32,9 @@ class LevelLoopBot : public Component {
   float SecondsPerLevel = 60.f;     // game time before the bot gives a level up
   float Reach = 4.f;                // metres from which it punches instead of walking
   float CloseReach = 1.8f;          // after punches that hurt nobody
-  int FramesBetweenPunches = 30;    // lets the glove fly out and come back
+  int FramesBetweenPunches = 20;    // lets the glove fly out and come back
+  // The piñata of a bonus arena, under its part (level_geometry.h names it so).
+  static constexpr const char* PINATA_NAME = "Pinata";
 
   int LevelsWon() const { return levelsWon; }
   int LevelsGivenUp() const { return levelsGivenUp; }
@@ -76,7 +78,7 @@ class LevelLoopBot : public Component {
   int flickFrame = 0;
   int cooldown = 0;
   int levelsWon = 0;
-  const void* aimedAt = nullptr;  // the enemy of the last frame, only compared
+  const void* aimedAt = nullptr;  // the target of the last frame, only compared
   float aimedHealth = 0.f;
   int missedFlicks = 0;
   std::vector<glm::vec3> waypoints;

@@ -5,11 +5,14 @@
 
 #include "content/arena_setup.h"
 #include "content/boxer_templates.h"
+#include "content/enemy_brain.h"
 #include "content/enemy_kind_templates.h"
 #include "content/level_geometry.h"
 #include "content/level_spawn_info.h"
 #include "content/skin_setters.h"
 #include "game/boxers/boxer_behaviour.h"
+#include "game/boxers/movement_behaviour.h"
+#include "game/enemies/enemy_behaviour.h"
 #include "game/generation/level_difficulty_manager.h"
 #include "game/levels/checkpoint_behaviour.h"
 #include "game/levels/level_behaviour.h"
@@ -25,8 +28,6 @@
 
 namespace sj {
 namespace {
-
-constexpr float kDefaultEnemyHealth = 100.f;
 
 // The data and templates live as long as the scene; deques keep their addresses put.
 struct LevelTemplateStore {
@@ -96,17 +97,23 @@ void PlaceEnemy(Scene& scene, const LevelTemplateData& level, const LevelSpawnIn
   SceneObject& enemy = scene.Instantiate(EnemyTemplate(scene, level, spawn), at.Position(),
                                          at.Rotation(), &root.GetTransform());
   enemy.SetName("Enemy " + std::to_string(number));
-  const EnemyKindInfo* kind = enemy.GetComponent<EnemyKindInfo>();
-  ConfigureAsEnemy(scene, FindBoxerParts(enemy), kind ? kind->Health : kDefaultEnemyHealth);
+  // The kinds bring their brains; the standard enemy standing in for a missing one gets the
+  // default brain, so every enemy of a level fights.
+  if (!enemy.GetComponentInChildren<EnemyBehaviour>(true)) GiveEnemyBrain(FindBoxerParts(enemy));
 }
+
+// A blow pushes the player back about as far as the enemies (0.4): far enough to feel, not so
+// far that one punch throws it off an arena floor.
+constexpr float kPlayerKnockbackMultiplier = 0.5f;
 
 void PlacePlayer(Scene& scene, const SceneObject& spawn, SceneObject& root) {
   const Transform& at = spawn.GetTransform();
   SceneObject& player = scene.Instantiate(RegisterBoxerTemplates(scene).PlayerBoxer, at.Position(),
                                           at.Rotation(), &root.GetTransform());
   player.SetName("Player");
-  if (BoxerBehaviour* boxer = FindBoxerParts(player).Boxer)
-    boxer->Object().AddComponent<PlayerBehaviour>();
+  const BoxerParts parts = FindBoxerParts(player);
+  if (parts.Boxer) parts.Boxer->Object().AddComponent<PlayerBehaviour>();
+  if (parts.Movement) parts.Movement->SetKnockbackMultiplier(kPlayerKnockbackMultiplier);
 }
 
 // Each template part is its own arena part on its "Part N" object, with its own player at its

@@ -74,15 +74,17 @@ int Count(const std::string& text, const std::string& what) {
   return count;
 }
 
-// The bot plays the game scene through the joystick: level after level is started, won and
-// continued, each start naming its template; the next run picks up at the stored level.
+// The bot plays the game scene through the joystick against enemies that fight back: level after
+// level is started, won and continued, each start naming its template; the next run picks up at
+// the stored level.
 TEST(LevelLoopAppTest, TheBotPlaysLevelAfterLevelAndTheNextRunGoesOn) {
   const std::string dir = test::MakeTempDir();
   ASSERT_FALSE(dir.empty());
   const std::string common = " --headless --scene game --data-dir " + dir;
   const std::string played = RunGame(common + " --autoplay --frames 20000");
   const int wins = Count(played, "OnLevelWin level=");
-  EXPECT_GE(wins, 5) << played;
+  EXPECT_GE(wins, 10) << played;
+  EXPECT_NE(played.find(" on the player damage="), std::string::npos) << "the enemies hit back";
   EXPECT_GE(Count(played, "OnLevelStart level="), wins);
   EXPECT_EQ(Count(played, "OnLevelStart level="), Count(played, " template=")) << played;
   const auto at = played.find("stored level ");

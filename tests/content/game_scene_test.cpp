@@ -9,7 +9,10 @@
 
 #include "content/boxer_templates.h"
 #include "content/level_object_templates.h"
+#include "game/boxers/boxer_behaviour.h"
+#include "game/boxers/boxer_health_behaviour.h"
 #include "game/core/level_manager.h"
+#include "game/enemies/enemy_behaviour.h"
 #include "game/levels/level_behaviour.h"
 #include "game/levels/level_controller.h"
 #include "game/levels/level_part_behaviour.h"
@@ -74,10 +77,11 @@ TEST_F(GameSceneTest, LevelOneStandsWithItsPlayerAndEnemiesAtTheirSpawns) {
 
   ASSERT_EQ(Part().GetEnemies().size(), data->Parts.front().Enemies.size())
       << "the first part holds its own enemies";
-  for (const Ref<PartEnemy>& enemy : Part().GetEnemies()) {
+  for (const Ref<EnemyBehaviour>& enemy : Part().GetEnemies()) {
     ASSERT_TRUE(enemy);
-    EXPECT_TRUE(enemy->BoxerRoot().ActiveInHierarchy());
-    EXPECT_GT(enemy->BoxerHealthBehaviour->MaxHealth(), 0.f);
+    const BoxerBehaviour* boxer = enemy->BoxerBehaviour();
+    EXPECT_TRUE(boxer->BoxerRoot().ActiveInHierarchy());
+    EXPECT_GT(boxer->BoxerHealthBehaviour->MaxHealth(), 0.f);
   }
   // The levels ahead are built and wait with their boxers off.
   EXPECT_EQ(Levels().LevelState(), LevelStateType::NotPlaying);
@@ -97,9 +101,9 @@ TEST_F(GameSceneTest, TheCameraFollowsTheNextLevelsPlayerAfterAWin) {
 
   // Every part of level 1 is cleared in turn.
   for (int i = 0; i < 1800 && Levels().Level() == 1; ++i) {
-    std::vector<PartEnemy*> enemies;
-    for (const Ref<PartEnemy>& e : Part().GetEnemies()) enemies.push_back(e.Get());
-    for (PartEnemy* e : enemies) e->BoxerHealthBehaviour->UpdateHealth(-100000.f);
+    std::vector<BoxerBehaviour*> enemies;
+    for (const Ref<EnemyBehaviour>& e : Part().GetEnemies()) enemies.push_back(e->BoxerBehaviour());
+    for (BoxerBehaviour* e : enemies) e->BoxerHealthBehaviour->UpdateHealth(-100000.f);
     Frames(1);
     // The win screen's continue completes the level.
     if (WinPanel* win = PanelRegistry::Of(scene).Get<WinPanel>(); win && win->IsOpen()) win->OnCloseClick();

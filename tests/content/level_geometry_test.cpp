@@ -14,6 +14,8 @@
 #include "content/enemy_kind_templates.h"
 #include "content/level_check.h"
 #include "content/level_spawn_info.h"
+#include "game/boxers/boxer_scaler_behaviour.h"
+#include "game/enemies/enemy_behaviour.h"
 #include "platform/core/assets_directory.h"
 #include "platform/core/data_files.h"
 #include "platform/core/log.h"
@@ -143,14 +145,16 @@ TEST_F(LevelGeometryTest, PixelImageLaysOneTilePerOpaquePixel) {
   EXPECT_EQ(built.Parts[0].Images[0]->GetTransform().ChildCount(), static_cast<std::size_t>(opaque));
 }
 
-TEST_F(LevelGeometryTest, EnemyKindTemplateWearsTheKindsColoursAndCarriesItsNumbers) {
+TEST_F(LevelGeometryTest, EnemyKindTemplateWearsTheKindsColoursAndCarriesItsBrain) {
   EnemyRoster roster;
   EnemyKindData kind;
   kind.Name = "Test Champ";
-  kind.Health = 321.f;
-  kind.Damage = 17.f;
+  kind.HealthModifier = 1.5f;
   kind.Size = 1.3f;
   kind.Look.Skin = {0.1f, 0.9f, 0.2f, 1.f};
+  kind.Brain.Speed = 2.25f;
+  kind.Brain.DamageMultiplier = 0.4f;
+  kind.Brain.HitDetectionChance = 0.8f;
   roster.Kinds.push_back(kind);
   BuildEnemyKindTemplates(scene, roster);
   const ObjectTemplate* made = scene.Templates().Find("Test Champ");
@@ -158,8 +162,16 @@ TEST_F(LevelGeometryTest, EnemyKindTemplateWearsTheKindsColoursAndCarriesItsNumb
   SceneObject& boxer = scene.Instantiate(*made);
   const EnemyKindInfo* info = boxer.GetComponent<EnemyKindInfo>();
   ASSERT_TRUE(info);
-  EXPECT_EQ(info->Health, 321.f);
-  EXPECT_EQ(info->Damage, 17.f);
+  EXPECT_EQ(info->Kind, "Test Champ");
+  const EnemyBehaviour* brain = boxer.GetComponentInChildren<EnemyBehaviour>(true);
+  ASSERT_TRUE(brain) << "every kind fights";
+  EXPECT_EQ(brain->speed, 2.25f);
+  EXPECT_EQ(brain->damageMultiplier, 0.4f);
+  EXPECT_EQ(brain->hitDetectionChance, 0.8f);
+  EXPECT_TRUE(brain->Agent());
+  const BoxerScalerBehaviour* scaler = boxer.GetComponentInChildren<BoxerScalerBehaviour>(true);
+  ASSERT_TRUE(scaler);
+  EXPECT_EQ(scaler->HealthScale, 1.5f) << "the scaler keeps the kind's health modifier";
   bool skinned = false;
   for (MeshRenderer* renderer : boxer.GetComponentsInChildren<MeshRenderer>(true))
     for (const auto& material : renderer->SharedMaterials()) {

@@ -197,7 +197,7 @@ TEST_F(LevelTemplateTest, TiersNamingNoKindAreRefusedWithASuggestion) {
 }
 
 TEST_F(LevelTemplateTest, EnemyKindOutOfRangeIsLeftOut) {
-  EXPECT_FALSE(ParseEnemyKind(R"({"name": "Giant", "health": 100, "damage": 5, "size": 40})",
+  EXPECT_FALSE(ParseEnemyKind(R"({"name": "Giant", "size": 40})",
                               "enemies/giant.json", log));
   EXPECT_TRUE(capture.Contains("enemies/giant.json: size"));
 }

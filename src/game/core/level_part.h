@@ -39,6 +39,9 @@ class LevelPart : public Component {
   virtual Transform* GetClosestCheckpoint(const glm::vec3& /*from*/) const { return nullptr; }
   // The scene object of the nearest enemy boxer (crowd enemies are not boxers).
   virtual SceneObject* GetClosestEnemy(const glm::vec3& /*from*/) const { return nullptr; }
+  // The player aims at `enemy` (an object GetClosestEnemy gave) in a level with checkpoints,
+  // where enemies stand still until then: its brain starts thinking.
+  virtual void SwitchOnEnemyBrain(SceneObject& /*enemy*/) {}
 
   // Crowd enemies (enemies/crowds/) still standing in the part, in the order they were found.
   virtual std::span<const Ref<SimpleEnemyBehaviour>> GetSimpleBoxers() const { return {}; }

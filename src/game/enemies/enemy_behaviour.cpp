@@ -138,7 +138,17 @@ void EnemyBehaviour::Initialize(::sj::LevelPart& levelPart) {
   if (MovementBehaviour* movement = Movement()) movement->SetTarget(head);
 
   const LevelSettings* settings = FindLevelSettings(GetScene());
-  if (settings && settings->UseCheckpoints) SetCanHitPlayer(false);
+  if (settings && settings->UseCheckpoints) {
+    SetCanHitPlayer(false);
+    SwitchBrain(false);
+  }
+}
+
+void EnemyBehaviour::SwitchBrain(bool on) {
+  if (!on) EnableMoving(false);
+  SetEnabled(on);
+  const BoxerHealthBehaviour* health = Health();
+  if (PlannerAgent* agent = goapAgent.Get()) agent->SetEnabled(on && !(health && health->HasDied()));
 }
 
 void EnemyBehaviour::SetupBoxerBasedOnCurrentLevel() {

@@ -31,7 +31,8 @@ class RadialGroundSensor;
 // Rules:
 // - The boxer hub's CanHitPlayer is the gate of the hit action: the brain opens it when created,
 //   closes it at Initialize in levels with checkpoints, and the player opens it on the enemy it
-//   aims at.
+//   aims at. In levels with checkpoints the brain also stands switched off (brain and agent)
+//   until the player aims at it: an enemy further down the road waits for the player.
 // - Paused (edge avoidance only) means the agent's goal is withdrawn; the agent then runs any one
 //   usable action as a plan. A reacted punch or the end of the retreat gives the goal back.
 // - requirePlanChange is raised by a pause and by a reacted punch and cleared by the next plan
@@ -75,6 +76,8 @@ class EnemyBehaviour : public Component, public MotionResolver, public PlanListe
   void Initialize(LevelPart& levelPart);
   // Health and glove damage for the level the part stands in (and at every upgrade).
   void SetupBoxerBasedOnCurrentLevel();
+  // Switches the brain and its agent on or off (off: it stands where it is).
+  void SwitchBrain(bool on);
 
   // The player's head while its boxer lives; null otherwise.
   Transform* Target() const;

@@ -62,7 +62,7 @@ Transform* LevelBehaviour::GetClosestTarget(const glm::vec3& from) const {
   return part ? part->GetClosestTarget(from) : nullptr;
 }
 
-void LevelBehaviour::RemoveBoxer(PartEnemy& enemy) {
+void LevelBehaviour::RemoveBoxer(EnemyBehaviour& enemy) {
   if (LevelPartBehaviour* part = currentLevelPart.Get()) part->RemoveBoxer(enemy);
 }
 

@@ -8,12 +8,12 @@
 
 #include <glm/vec3.hpp>
 
-#include "game/levels/part_enemy.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
 namespace sj {
 
+class EnemyBehaviour;
 class LevelPartBehaviour;
 
 // Rules:
@@ -39,7 +39,7 @@ class LevelBehaviour : public Component {
 
   // Each passes on to the current part.
   Transform* GetClosestTarget(const glm::vec3& from) const;
-  void RemoveBoxer(PartEnemy& enemy);
+  void RemoveBoxer(EnemyBehaviour& enemy);
   void OnPinataDestroyed();
 
  private:

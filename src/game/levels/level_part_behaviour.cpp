@@ -8,6 +8,9 @@
 #include "game/core/level_settings.h"
 #include "game/core/time_scale_manager.h"
 #include "game/enemies/crowds/crowd_spawner.h"
+#include "game/boxers/boxer_behaviour.h"
+#include "game/boxers/ragdoll_behaviour.h"
+#include "game/enemies/enemy_behaviour.h"
 #include "game/generation/level_difficulty_manager.h"
 #include "game/generation/temp_enemies_provider.h"
 #include "game/levels/checkpoint_behaviour.h"
@@ -16,9 +19,26 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
+#include "platform/planner/planner_agent.h"
 #include "platform/render/camera.h"
 
 namespace sj {
+namespace {
+
+// The point the player punches at: the enemy's head (its body when the ragdoll has none).
+Transform* EnemyHead(const EnemyBehaviour& enemy) {
+  const BoxerBehaviour* boxer = enemy.BoxerBehaviour();
+  const RagdollBehaviour* ragdoll = boxer ? boxer->RagdollBehaviour.Get() : nullptr;
+  return ragdoll && ragdoll->Head ? ragdoll->Head : enemy.BodyTransform();
+}
+
+// The object the enemy's boxer stands on: what is switched on and off, and replaced.
+SceneObject* EnemyRoot(const EnemyBehaviour& enemy) {
+  BoxerBehaviour* boxer = enemy.BoxerBehaviour();
+  return boxer ? &boxer->BoxerRoot() : nullptr;
+}
+
+}  // namespace
 
 void LevelPartBehaviour::OnCreated() { mainCamera = Ref<Camera>(Camera::Main(GetScene())); }
 
@@ -36,8 +56,8 @@ void LevelPartBehaviour::Initialize(::sj::LevelBehaviour* levelBehaviour,
   SpawnCrowds();
   CollectFromDescendants();
   ReplaceEnemiesIfNecessary(levelPartIndex, LevelNumber());
-  for (const Ref<PartEnemy>& enemy : enemyBoxers)
-    if (PartEnemy* e = enemy.Get()) InitializeEnemy(*e, *this);
+  for (const Ref<EnemyBehaviour>& enemy : enemyBoxers)
+    if (EnemyBehaviour* e = enemy.Get()) e->Initialize(*this);
   if (PlayerBehaviour* player = Player.Get()) player->Initialize(this);
   WatchDeaths();
   EnableBoxers(false);
@@ -55,10 +75,10 @@ void LevelPartBehaviour::CollectFromDescendants() {
   Player = Ref<PlayerBehaviour>(player);
   const BoxerBehaviour* playerBoxer = player ? player->BoxerBehaviour.Get() : nullptr;
   enemyBoxers.clear();
-  std::vector<PartEnemy*> found;
-  Object().GetComponentsInChildren<PartEnemy>(found, true);
-  for (PartEnemy* enemy : found)
-    if (BoxerOf(*enemy) != playerBoxer) enemyBoxers.emplace_back(enemy);
+  std::vector<EnemyBehaviour*> found;
+  Object().GetComponentsInChildren<EnemyBehaviour>(found, true);
+  for (EnemyBehaviour* enemy : found)
+    if (enemy->BoxerBehaviour() != playerBoxer) enemyBoxers.emplace_back(enemy);
   checkpoints.clear();
   std::vector<CheckpointBehaviour*> points;
   Object().GetComponentsInChildren<CheckpointBehaviour>(points, true);
@@ -97,17 +117,17 @@ void LevelPartBehaviour::ReplaceEnemiesIfNecessary(std::int32_t partIndex, std::
   if (!forced && !typed && !manyParts) return;
 
   Scene& scene = GetScene();
-  std::vector<Ref<PartEnemy>> replaced;
+  std::vector<Ref<EnemyBehaviour>> replaced;
   while (!enemyBoxers.empty()) {
-    PartEnemy* enemy = enemyBoxers.back().Get();
+    EnemyBehaviour* enemy = enemyBoxers.back().Get();
     enemyBoxers.pop_back();
-    if (!enemy) continue;
-    SceneObject& old = BoxerOf(*enemy)->BoxerRoot();
-    const glm::vec3 position = old.GetTransform().Position();
-    const glm::quat rotation = old.GetTransform().Rotation();
-    scene.Destroy(old);
+    SceneObject* old = enemy ? EnemyRoot(*enemy) : nullptr;
+    if (!old) continue;
+    const glm::vec3 position = old->GetTransform().Position();
+    const glm::quat rotation = old->GetTransform().Rotation();
+    scene.Destroy(*old);
     SceneObject& made = scene.Instantiate(*replacement, position, rotation);
-    if (PartEnemy* fresh = FindEnemy(made)) replaced.emplace_back(fresh);
+    if (auto* fresh = made.GetComponentInChildren<EnemyBehaviour>(true)) replaced.emplace_back(fresh);
   }
   enemyBoxers = std::move(replaced);
 }
@@ -116,8 +136,8 @@ void LevelPartBehaviour::EnableBoxers(bool enable) {
   if (PlayerBehaviour* player = Player.Get()) {
     if (Transform* parent = player->GetTransform().Parent()) parent->Object().SetActive(enable);
   }
-  for (const Ref<PartEnemy>& enemy : enemyBoxers)
-    if (PartEnemy* e = enemy.Get()) BoxerOf(*e)->BoxerRoot().SetActive(enable);
+  for (const Ref<EnemyBehaviour>& enemy : enemyBoxers)
+    if (SceneObject* root = enemy ? EnemyRoot(*enemy) : nullptr) root->SetActive(enable);
   for (const Ref<SimpleEnemyBehaviour>& figure : simpleEnemies)
     if (SimpleEnemyBehaviour* f = figure.Get()) f->Initialize(enable);
 }
@@ -136,9 +156,9 @@ void LevelPartBehaviour::CompletePart() {
   OnPartComplete.Raise();
 }
 
-void LevelPartBehaviour::RemoveBoxer(PartEnemy& enemy) {
+void LevelPartBehaviour::RemoveBoxer(EnemyBehaviour& enemy) {
   auto it = std::find_if(enemyBoxers.begin(), enemyBoxers.end(),
-                         [&](const Ref<PartEnemy>& e) { return e.Get() == &enemy; });
+                         [&](const Ref<EnemyBehaviour>& e) { return e.Get() == &enemy; });
   if (it == enemyBoxers.end()) return;
   enemyBoxers.erase(it);
   CheckIfWin();
@@ -184,15 +204,16 @@ Routine LevelPartBehaviour::CompleteLevelPartRoutine() {
   // publisher's ads exist.
 }
 
-// Until the brain removes its own boxer, the part hears each enemy die.
+// The part hears each enemy die, also one whose brain is not thinking yet (checkpoint levels).
 void LevelPartBehaviour::WatchDeaths() {
   StopWatchingDeaths();
-  for (const Ref<PartEnemy>& enemy : enemyBoxers) {
-    PartEnemy* e = enemy.Get();
-    BoxerHealthBehaviour* health = e ? BoxerOf(*e)->BoxerHealthBehaviour.Get() : nullptr;
+  for (const Ref<EnemyBehaviour>& enemy : enemyBoxers) {
+    const EnemyBehaviour* e = enemy.Get();
+    BoxerBehaviour* boxer = e ? e->BoxerBehaviour() : nullptr;
+    BoxerHealthBehaviour* health = boxer ? boxer->BoxerHealthBehaviour.Get() : nullptr;
     if (!health) continue;
     deathWatches.push_back(health->OnDied.SubscribeScoped([this, who = enemy] {
-      if (PartEnemy* dead = who.Get()) RemoveBoxer(*dead);
+      if (EnemyBehaviour* dead = who.Get()) RemoveBoxer(*dead);
     }));
   }
 }
@@ -203,13 +224,13 @@ void LevelPartBehaviour::StopWatchingDeaths() {
 
 // --- Targets -------------------------------------------------------------------------------------
 
-PartEnemy* LevelPartBehaviour::GetClosestEnemyBoxer(const glm::vec3& from) const {
-  PartEnemy* best = nullptr;
+EnemyBehaviour* LevelPartBehaviour::GetClosestEnemyBoxer(const glm::vec3& from) const {
+  EnemyBehaviour* best = nullptr;
   float bestDistance = std::numeric_limits<float>::infinity();
-  for (const Ref<PartEnemy>& enemy : enemyBoxers) {
-    PartEnemy* e = enemy.Get();
+  for (const Ref<EnemyBehaviour>& enemy : enemyBoxers) {
+    EnemyBehaviour* e = enemy.Get();
     if (!e) continue;
-    const float distance = glm::distance(from, EnemyBody(*e)->Position());
+    const float distance = glm::distance(from, e->BodyPosition());
     if (distance >= bestDistance) continue;
     bestDistance = distance;
     best = e;
@@ -218,8 +239,14 @@ PartEnemy* LevelPartBehaviour::GetClosestEnemyBoxer(const glm::vec3& from) const
 }
 
 SceneObject* LevelPartBehaviour::GetClosestEnemy(const glm::vec3& from) const {
-  PartEnemy* enemy = GetClosestEnemyBoxer(from);
-  return enemy ? &BoxerOf(*enemy)->Object() : nullptr;
+  EnemyBehaviour* enemy = GetClosestEnemyBoxer(from);
+  ::sj::BoxerBehaviour* boxer = enemy ? enemy->BoxerBehaviour() : nullptr;
+  return boxer ? &boxer->Object() : nullptr;
+}
+
+void LevelPartBehaviour::SwitchOnEnemyBrain(SceneObject& enemy) {
+  auto* brain = enemy.GetComponentInChildren<EnemyBehaviour>(true);
+  if (brain && brain->LevelPart() == this) brain->SwitchBrain(true);
 }
 
 // An enemy on screen is preferred to a nearer one off it.
@@ -246,7 +273,7 @@ Transform* LevelPartBehaviour::GetClosestSimpleEnemy(const glm::vec3& from) cons
 }
 
 Transform* LevelPartBehaviour::GetClosestTarget(const glm::vec3& from) const {
-  if (PartEnemy* enemy = GetClosestEnemyBoxer(from)) return EnemyHead(*enemy);
+  if (EnemyBehaviour* enemy = GetClosestEnemyBoxer(from)) return EnemyHead(*enemy);
   return GetClosestSimpleEnemy(from);
 }
 

@@ -10,7 +10,6 @@
 #include "game/boxers/boxer_health_behaviour.h"
 #include "game/core/level_part.h"
 #include "game/enemies/crowds/simple_enemy_behaviour.h"
-#include "game/levels/part_enemy.h"
 #include "platform/core/event.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
@@ -19,6 +18,7 @@ namespace sj {
 
 class Camera;
 class CheckpointBehaviour;
+class EnemyBehaviour;
 class LevelBehaviour;
 struct ObjectTemplate;
 
@@ -34,7 +34,8 @@ struct ObjectTemplate;
 //   an enemy is left the player chooses its target again; when none is left the completion
 //   routine starts, once: slow motion (0.2) for a real second, normal speed, CompletePart, and
 //   the level's next part (after the last one the level is won).
-// - Until the enemy brain reports deaths itself, the part hears each enemy's health die.
+// - The enemies are the brains (EnemyBehaviour) under the part, not the player's boxer. The part
+//   hears each enemy's health die and removes it (the brain only stops thinking).
 class LevelPartBehaviour : public LevelPart {
  public:
   static constexpr float SLOW_MOTION_TIME_SCALE = 0.2f;
@@ -57,14 +58,14 @@ class LevelPartBehaviour : public LevelPart {
   // Switches the part's boxers off again, once the level has moved on to its next part.
   void StandDown() { EnableBoxers(false); }
 
-  const std::vector<Ref<PartEnemy>>& GetEnemies() const { return enemyBoxers; }
+  const std::vector<Ref<EnemyBehaviour>>& GetEnemies() const { return enemyBoxers; }
   std::span<const Ref<SimpleEnemyBehaviour>> GetSimpleBoxers() const override {
     return simpleEnemies;
   }
   bool HasEnemyBoxers() const override { return !enemyBoxers.empty(); }
   const std::vector<Ref<CheckpointBehaviour>>& GetCheckpoints() const { return checkpoints; }
 
-  void RemoveBoxer(PartEnemy& enemy);
+  void RemoveBoxer(EnemyBehaviour& enemy);
   void RemoveSimpleBoxer(SimpleEnemyBehaviour& enemy) override;
   void OnPinataDestroyed();
 
@@ -72,7 +73,8 @@ class LevelPartBehaviour : public LevelPart {
   Transform* GetClosestTarget(const glm::vec3& from) const override;
   Transform* GetClosestCheckpoint(const glm::vec3& from) const override;
   SceneObject* GetClosestEnemy(const glm::vec3& from) const override;
-  PartEnemy* GetClosestEnemyBoxer(const glm::vec3& from) const;
+  EnemyBehaviour* GetClosestEnemyBoxer(const glm::vec3& from) const;
+  void SwitchOnEnemyBrain(SceneObject& enemy) override;
   // The crowd enemy to aim at: the nearest one on screen, else the nearest one off it.
   Transform* GetClosestSimpleEnemy(const glm::vec3& from) const;
 
@@ -94,7 +96,7 @@ class LevelPartBehaviour : public LevelPart {
   Routine CompleteLevelPartRoutine();
   Routine PinataWinLevelRoutine();
 
-  std::vector<Ref<PartEnemy>> enemyBoxers;
+  std::vector<Ref<EnemyBehaviour>> enemyBoxers;
   std::vector<Ref<SimpleEnemyBehaviour>> simpleEnemies;
   bool isComplete = false;
   bool completing = false;  // the completion routine has started

@@ -264,9 +264,10 @@ void PlayerBehaviour::SetupTarget() {
     SceneObject* enemyObject = part->GetClosestEnemy(from);
     auto* enemy =
         enemyObject ? enemyObject->GetComponentInParent<::sj::BoxerBehaviour>(true) : nullptr;
-    // With checkpoints the enemy's brain is switched on here too, once enemies have one.
     if (enemy && enemy != BoxerBehaviour.Get()) {
       enemy->CanHitPlayer = true;
+      const LevelSettings* settings = FindLevelSettings(GetScene());
+      if (settings && settings->UseCheckpoints) part->SwitchOnEnemyBrain(*enemyObject);
       TiltCameraFor(*enemy);
     }
   }

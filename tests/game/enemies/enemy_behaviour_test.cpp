@@ -99,10 +99,17 @@ TEST(EnemyBehaviourTest, OwnPunchesCostStaminaWithinTheLossRange) {
 
 // --- The hit's gates -----------------------------------------------------------------------------
 
-TEST(EnemyBehaviourTest, WithCheckpointsTheHitWaitsForThePlayersAimAndTheSearchRetries) {
+TEST(EnemyBehaviourTest, WithCheckpointsTheBrainWaitsForThePlayersAimAndTheSearchRetries) {
   EnemyArena arena({.UseCheckpoints = true});
   EXPECT_FALSE(arena.brain->CanHitPlayer());
-  // Nothing reaches the goal: the search fails and waits its delay, the game goes on.
+  EXPECT_FALSE(arena.brain->Enabled()) << "an enemy down the road stands until aimed at";
+  EXPECT_FALSE(arena.agent->Enabled());
+  arena.Frames(3);
+  EXPECT_EQ(arena.Running(), "none");
+
+  // Switched on with its gate still shut, nothing reaches the goal: the search fails and waits
+  // its delay, the game goes on.
+  arena.brain->SwitchBrain(true);
   arena.Frames(3);
   EXPECT_EQ(arena.Running(), "none");
   EXPECT_GT(arena.agent->RetryDelay(), 0.f);

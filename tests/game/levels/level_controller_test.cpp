@@ -105,7 +105,7 @@ TEST_F(LevelControllerTest, ATwoPartLevelPlaysItsPartsInTurnAndTheLastOneWins) {
   ASSERT_EQ(second->GetEnemies().size(), 1u);
   EXPECT_TRUE(first->Player->Object().ActiveInHierarchy());
   EXPECT_FALSE(second->Player->Object().ActiveInHierarchy()) << "part 2 waits switched off";
-  EXPECT_FALSE(second->GetEnemies()[0]->BoxerRoot().ActiveInHierarchy());
+  EXPECT_FALSE(second->GetEnemies()[0]->BoxerBehaviour()->BoxerRoot().ActiveInHierarchy());
 
   levels->StartLevel();
   WinCurrentLevel();
@@ -115,7 +115,7 @@ TEST_F(LevelControllerTest, ATwoPartLevelPlaysItsPartsInTurnAndTheLastOneWins) {
   EXPECT_FLOAT_EQ(levels->Progress(), 0.5f);
   EXPECT_TRUE(second->Player->Object().ActiveInHierarchy());
   EXPECT_FALSE(first->Player->Object().ActiveInHierarchy()) << "part 1's player stands down";
-  EXPECT_TRUE(second->GetEnemies()[0]->BoxerRoot().ActiveInHierarchy());
+  EXPECT_TRUE(second->GetEnemies()[0]->BoxerBehaviour()->BoxerRoot().ActiveInHierarchy());
   EXPECT_EQ(second->Player->LevelPart(), second) << "part 2's player aims in part 2";
 
   WinCurrentLevel();

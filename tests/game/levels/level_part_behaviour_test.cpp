@@ -16,8 +16,12 @@ class LevelPartTest : public LevelWorld {
     levels->StartLevel();
     Step();
   }
-  PartEnemy& Enemy(std::size_t i) { return *CurrentPart().GetEnemies()[i].Get(); }
-  void Kill(PartEnemy& enemy) { enemy.BoxerHealthBehaviour->UpdateHealth(-100000.f); }
+  EnemyBehaviour& Enemy(std::size_t i) { return *CurrentPart().GetEnemies()[i].Get(); }
+  BoxerBehaviour& Boxer(std::size_t i) { return *Enemy(i).BoxerBehaviour(); }
+  Transform* Head(std::size_t i) { return Boxer(i).RagdollBehaviour->Head; }
+  void Kill(EnemyBehaviour& enemy) {
+    enemy.BoxerBehaviour()->BoxerHealthBehaviour->UpdateHealth(-100000.f);
+  }
 };
 
 TEST_F(LevelPartTest, TwoEnemiesDownInOneFrameCompleteThePartOnceAfterASlowSecond) {
@@ -25,7 +29,7 @@ TEST_F(LevelPartTest, TwoEnemiesDownInOneFrameCompleteThePartOnceAfterASlowSecon
   LevelPartBehaviour& part = CurrentPart();
   int completions = 0;
   part.OnPartComplete.Subscribe([&] { ++completions; });
-  PartEnemy& first = Enemy(0);
+  EnemyBehaviour& first = Enemy(0);
   Kill(first);
   Kill(Enemy(0));
   part.RemoveBoxer(first);  // a second report of the same death changes nothing
@@ -54,16 +58,16 @@ TEST_F(LevelPartTest, TheTargetFollowsThePlayersMovingBody) {
   LevelPartBehaviour& part = CurrentPart();
   PlayerBehaviour& player = *part.Player.Get();
   // The body stands at z 3: the enemy straight ahead at z 6 is nearer than the one at (2, 8).
-  EXPECT_EQ(player.TargetToHitTransform(), BoxerOf(Enemy(0))->RagdollBehaviour->Head);
-  EXPECT_TRUE(BoxerOf(Enemy(0))->CanHitPlayer);
+  EXPECT_EQ(player.TargetToHitTransform(), Head(0));
+  EXPECT_TRUE(Boxer(0).CanHitPlayer);
   // The body walks over beside the far enemy; the boxer's own transform stays behind.
   Transform* pelvis = player.BoxerBehaviour->RagdollBehaviour->PelvisRigidbody;
-  pelvis->SetPosition(EnemyBody(Enemy(1))->Position() + glm::vec3(0.f, 0.f, -0.5f));
-  EXPECT_EQ(part.GetClosestTarget(player.BodyPosition()), EnemyHead(Enemy(1)));
-  EXPECT_EQ(part.GetClosestEnemy(player.BodyPosition()), &Enemy(1).Object());
+  pelvis->SetPosition(Enemy(1).BodyPosition() + glm::vec3(0.f, 0.f, -0.5f));
+  EXPECT_EQ(part.GetClosestTarget(player.BodyPosition()), Head(1));
+  EXPECT_EQ(part.GetClosestEnemy(player.BodyPosition()), &Boxer(1).Object());
   // When an enemy goes down while another is left, the player chooses again.
   Kill(Enemy(0));
-  EXPECT_EQ(player.TargetToHitTransform(), EnemyHead(Enemy(0)));
+  EXPECT_EQ(player.TargetToHitTransform(), Head(0));
   EXPECT_FALSE(part.IsCompleting());
 }
 
@@ -87,10 +91,14 @@ TEST_F(CheckpointTest, ANearerCheckpointIsTheTargetUntilItIsReached) {
   PrepareAndStart();
   PlayerBehaviour& player = *CurrentPart().Player.Get();
   EXPECT_EQ(player.TargetToHitTransform(), &Checkpoint().GetTransform());
-  EXPECT_FALSE(BoxerOf(Enemy(0))->CanHitPlayer);  // a checkpoint target lets no enemy hit
+  EXPECT_FALSE(Boxer(0).CanHitPlayer);  // a checkpoint target lets no enemy hit
+  EXPECT_FALSE(Enemy(0).Enabled()) << "and no enemy thinks yet";
   Touch("Player");
   EXPECT_TRUE(Checkpoint().IsReached());
-  EXPECT_EQ(player.TargetToHitTransform(), EnemyHead(Enemy(0)));
+  EXPECT_EQ(player.TargetToHitTransform(), Head(0));
+  EXPECT_TRUE(Boxer(0).CanHitPlayer);
+  EXPECT_TRUE(Enemy(0).Enabled() && Enemy(0).Agent()->Enabled()) << "the aimed-at enemy wakes";
+  EXPECT_FALSE(Enemy(1).Enabled()) << "the other waits for its turn";
   EXPECT_EQ(CurrentPart().GetClosestCheckpoint(player.BodyPosition()), nullptr);
 }
 

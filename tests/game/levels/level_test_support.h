@@ -12,6 +12,12 @@
 #include "game/core/level_manager.h"
 #include "game/core/score_manager.h"
 #include "game/core/time_scale_manager.h"
+#include "game/enemies/backflip_goap_action.h"
+#include "game/enemies/dodge_shuffle_goap_action.h"
+#include "game/enemies/enemy_behaviour.h"
+#include "game/enemies/hit_goap_action.h"
+#include "game/enemies/keep_close_to_target_action.h"
+#include "game/enemies/rest_goap_action.h"
 #include "game/generation/default_collector.h"
 #include "game/generation/level_generation_manager.h"
 #include "game/levels/checkpoint_behaviour.h"
@@ -19,6 +25,7 @@
 #include "game/levels/level_controller.h"
 #include "game/levels/level_part_behaviour.h"
 #include "game/player/player_behaviour.h"
+#include "platform/planner/planner_agent.h"
 
 namespace sj::testing_levels {
 
@@ -77,8 +84,8 @@ class LevelWorld : public BoxerArena {
       const testing_support::TestBoxer player =
           MakeBoxer({.Feet = {0.f, 0.f, 3.f}, .Parent = parent});
       player.Boxer->Object().AddComponent<PlayerBehaviour>();
-      MakeBoxer({.Feet = {0.f, 0.f, 6.f}, .Parent = parent});
-      MakeBoxer({.Feet = {2.f, 0.f, 8.f}, .Parent = parent});
+      MakeEnemy({0.f, 0.f, 6.f}, parent);
+      MakeEnemy({2.f, 0.f, 8.f}, parent);
       if (!withCheckpoint) return;
       SceneObject& point = scene.CreateObject("Checkpoint", parent);
       point.GetTransform().SetLocalPosition({0.f, 0.f, 4.5f});
@@ -105,9 +112,27 @@ class LevelWorld : public BoxerArena {
         const testing_support::TestBoxer player =
             MakeBoxer({.Feet = {0.f, 0.f, z}, .Parent = &part.GetTransform()});
         player.Boxer->Object().AddComponent<PlayerBehaviour>();
-        MakeBoxer({.Feet = {0.f, 0.f, z + 2.f}, .Parent = &part.GetTransform()});
+        MakeEnemy({0.f, 0.f, z + 2.f}, &part.GetTransform());
       }
     }});
+  }
+
+  // An enemy boxer with its brain: the planner agent, EnemyBehaviour and the five actions.
+  void MakeEnemy(const glm::vec3& feet, Transform* parent) {
+    const testing_support::TestBoxer enemy = MakeBoxer({.Feet = feet, .Parent = parent});
+    SceneObject& hub = enemy.Boxer->Object();
+    scene.BeginCreation();
+    auto& agent = hub.AddComponent<PlannerAgent>();
+    auto& brain = hub.AddComponent<EnemyBehaviour>();
+    brain.boxerBehaviour = enemy.Boxer;
+    brain.bodyTransform = enemy.Ragdoll ? enemy.Ragdoll->PelvisRigidbody : nullptr;
+    brain.goapAgent = &agent;
+    hub.AddComponent<HitGoapAction>().enemyBehaviour = &brain;
+    hub.AddComponent<DodgeShuffleGoapAction>().enemyBehaviour = &brain;
+    hub.AddComponent<BackflipGoapAction>().enemyBehaviour = &brain;
+    hub.AddComponent<RestGoapAction>().enemyBehaviour = &brain;
+    hub.AddComponent<KeepCloseToTargetAction>().enemyBehaviour = &brain;
+    scene.EndCreation();
   }
 
   void Step(int frames = 1) {
@@ -122,9 +147,9 @@ class LevelWorld : public BoxerArena {
   }
   // Every enemy of the current part dies in one frame.
   void KillEnemies() {
-    std::vector<PartEnemy*> enemies;
-    for (const Ref<PartEnemy>& e : CurrentPart().GetEnemies()) enemies.push_back(e.Get());
-    for (PartEnemy* e : enemies) e->BoxerHealthBehaviour->UpdateHealth(-100000.f);
+    std::vector<BoxerBehaviour*> enemies;
+    for (const Ref<EnemyBehaviour>& e : CurrentPart().GetEnemies()) enemies.push_back(e->BoxerBehaviour());
+    for (BoxerBehaviour* e : enemies) e->BoxerHealthBehaviour->UpdateHealth(-100000.f);
   }
   // Win the current level: kill its enemies and let the slow-motion second run out.
   void WinCurrentLevel() {
