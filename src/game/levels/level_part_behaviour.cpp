@@ -1,10 +1,13 @@
 #include "game/levels/level_part_behaviour.h"
 
+#include "game/core/level_manager.h"
+
 #include <algorithm>
 #include <glm/geometric.hpp>
 #include <limits>
 
 #include "game/core/level_info.h"
+#include "game/core/level_manager.h"
 #include "game/core/level_settings.h"
 #include "game/core/time_scale_manager.h"
 #include "game/enemies/crowds/crowd_spawner.h"
@@ -198,6 +201,13 @@ Routine LevelPartBehaviour::CompleteLevelPartRoutine() {
     time->TargetTimeScale = SLOW_MOTION_TIME_SCALE;
   co_await WaitRealSeconds{SLOW_MOTION_SECONDS};
   if (TimeScaleManager* time = TimeScaleManager::Instance(GetScene())) time->TargetTimeScale = 1.f;
+  // The last enemy can fall while the player is down: the part then waits for the revived player
+  // to play on, since completing it now would end the part under a lost level, which no win
+  // could follow.
+  co_await WaitUntil([this] {
+    const LevelManager* levels = LevelManager::Instance(GetScene());
+    return !levels || levels->LevelState() == LevelStateType::Playing;
+  });
   CompletePart();
   if (::sj::LevelBehaviour* level = LevelBehaviour.Get()) level->ActivateNextLevelPart();
   // With several parts per level an interstitial follows every part but the last, once the

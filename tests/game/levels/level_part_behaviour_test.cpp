@@ -45,12 +45,24 @@ TEST_F(LevelPartTest, TwoEnemiesDownInOneFrameCompleteThePartOnceAfterASlowSecon
   EXPECT_EQ(levels->LevelState(), LevelStateType::Won);
 }
 
-TEST_F(LevelPartTest, ALossDuringTheSlowSecondStands) {
+TEST_F(LevelPartTest, ALossDuringTheSlowSecondStandsAndARevivedPlayerStillWins) {
   PrepareAndStart();
+  LevelPartBehaviour& part = CurrentPart();
   KillEnemies();
   levels->LoseLevel();
   Step(static_cast<int>(1.2f / kFrame));
   EXPECT_EQ(levels->LevelState(), LevelStateType::Lost);
+  EXPECT_FALSE(part.IsComplete());  // the part waits: completing it now would leave it unwinnable
+  // A revive resumes and then pauses the level; the next touch resumes it, and the part that
+  // was cleared while the player was down wins the level.
+  levels->ResumeLevel();
+  levels->PauseLevel();
+  Step(10);
+  EXPECT_FALSE(part.IsComplete());
+  levels->ResumeLevel();
+  Step();
+  EXPECT_TRUE(part.IsComplete());
+  EXPECT_EQ(levels->LevelState(), LevelStateType::Won);
 }
 
 TEST_F(LevelPartTest, TheTargetFollowsThePlayersMovingBody) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/enemies/enemy_behaviour.h"
+
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -205,7 +207,10 @@ TEST_F(CrowdTest, WalksAtThePlayerWithinReachAndHurriesOnceNoBoxerIsLeft) {
 }
 
 TEST_F(CrowdTest, WalksSlowerWhileAnEnemyBoxerStands) {
-  MakeBoxer({.Feet = {4.f, 0.f, 5.f}, .Parent = &partObject->GetTransform()});
+  // An enemy boxer is one with a brain; the part counts those.
+  MakeBoxer({.Feet = {4.f, 0.f, 5.f}, .Parent = &partObject->GetTransform()})
+      .Boxer->Object()
+      .AddComponent<EnemyBehaviour>();
   SimpleEnemyBehaviour& figure = Figure({0.f, 0.f, 3.f});
   StartPart();
   Step();
