@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "game/enemies/enemy_behaviour.h"
-
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "game/enemies/crowds/crowd_fall_behaviour.h"
 #include "game/enemies/crowds/crowd_spawner.h"
 #include "game/enemies/crowds/simple_enemy_behaviour.h"
+#include "game/enemies/enemy_behaviour.h"
 #include "game/levels/level_part_behaviour.h"
 #include "game/player/player_behaviour.h"
 #include "platform/core/log.h"
