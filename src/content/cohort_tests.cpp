@@ -10,6 +10,7 @@
 #include "game/experiments/ab_tests_manager.h"
 #include "game/experiments/polish_ab_test.h"
 #include "game/screens/perfect_panel.h"
+#include "game/skins/skins_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/devices/publisher_sdk.h"
@@ -75,7 +76,12 @@ void PlaceCohortTests(Scene& scene, Transform& parent) {
   Place<NewGlovesABTest>(scene, parent, "new_gloves");
   Place<NewHapticABTest>(scene, parent, "new_haptic");
   Place<NewLevelsABTest>(scene, parent, "new_levels");
-  Place<NewProgressionABTest>(scene, parent, "new_progression");
+  auto& progression =
+      scene.CreateObject("Cohort Test new_progression", &parent).AddComponent<NewProgressionABTest>();
+  progression.CohortName = "new_progression";
+  progression.OnLevelsPerSkin = [&scene](int levels) {
+    if (SkinsManager* skins = SkinsManager::Instance(scene)) skins->SetLevelsPerSkin(levels);
+  };
   Place<OldControlABTest>(scene, parent, "old_control");
   Place<OnePunchToDieABTest>(scene, parent, "one_punch");
   Place<PerfectABTest>(scene, parent, "perfect");
