@@ -38,6 +38,9 @@ class LevelPart : public Component {
   // The scene object of the nearest enemy boxer (crowd enemies are not boxers).
   virtual SceneObject* GetClosestEnemy(const glm::vec3& /*from*/) const { return nullptr; }
 
+  // The part's piñata has burst; a piñata part wins its level on it.
+  virtual void OnPinataDestroyed() {}
+
   void OnDestroyed() override { OnPartDestroyed.Raise(); }
 };
 

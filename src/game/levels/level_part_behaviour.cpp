@@ -7,6 +7,7 @@
 #include "game/core/level_info.h"
 #include "game/core/level_settings.h"
 #include "game/core/time_scale_manager.h"
+#include "game/enemies/pinata_behaviour.h"
 #include "game/generation/level_difficulty_manager.h"
 #include "game/generation/temp_enemies_provider.h"
 #include "game/levels/checkpoint_behaviour.h"
@@ -55,6 +56,7 @@ void LevelPartBehaviour::CollectFromDescendants() {
   std::vector<CheckpointBehaviour*> points;
   Object().GetComponentsInChildren<CheckpointBehaviour>(points, true);
   for (CheckpointBehaviour* point : points) checkpoints.emplace_back(point);
+  pinata = Ref<PinataBehaviour>(Object().GetComponentInChildren<PinataBehaviour>(true));
 }
 
 std::int32_t LevelPartBehaviour::LevelNumber() const {
@@ -214,7 +216,9 @@ Transform* LevelPartBehaviour::GetClosestSimpleEnemy(const glm::vec3& /*from*/) 
 
 Transform* LevelPartBehaviour::GetClosestTarget(const glm::vec3& from) const {
   if (PartEnemy* enemy = GetClosestEnemyBoxer(from)) return EnemyHead(*enemy);
-  return GetClosestSimpleEnemy(from);
+  if (Transform* simple = GetClosestSimpleEnemy(from)) return simple;
+  const PinataBehaviour* hanging = pinata.Get();
+  return hanging && hanging->Object().ActiveInHierarchy() ? &hanging->GetTransform() : nullptr;
 }
 
 Transform* LevelPartBehaviour::GetClosestCheckpoint(const glm::vec3& from) const {

@@ -19,6 +19,7 @@ namespace sj {
 class Camera;
 class CheckpointBehaviour;
 class LevelBehaviour;
+class PinataBehaviour;
 struct ObjectTemplate;
 
 // Rules:
@@ -63,7 +64,7 @@ class LevelPartBehaviour : public LevelPart {
 
   void RemoveBoxer(PartEnemy& enemy);
   void RemoveSimpleBoxer(Component& enemy);
-  void OnPinataDestroyed();
+  void OnPinataDestroyed() override;
 
   // Distances are from `from`, the player's body.
   Transform* GetClosestTarget(const glm::vec3& from) const override;
@@ -97,6 +98,7 @@ class LevelPartBehaviour : public LevelPart {
   std::int32_t levelPartIndex = 0;
   Ref<Camera> mainCamera;
   std::vector<Ref<CheckpointBehaviour>> checkpoints;
+  Ref<PinataBehaviour> pinata;  // a piñata part's aim point once its enemies are down
 
   std::vector<Subscription> deathWatches;  // one per enemy boxer's death
 };
