@@ -147,14 +147,16 @@ void LevelLoopBot::Play(LevelPartBehaviour& part) {
   const BoxerBehaviour* boxer = player ? player->BoxerBehaviour.Get() : nullptr;
   const Transform* body = BodyOf(boxer);
   PartEnemy* enemy = body ? ChooseEnemy(part, body->Position()) : nullptr;
-  const Transform* target = enemy ? BodyOf(BoxerOf(*enemy)) : nullptr;
+  // With no enemy left to fight, the part's own aim point (a bonus level's piñata).
+  const Transform* target = enemy ? BodyOf(BoxerOf(*enemy))
+                            : body ? part.GetClosestTarget(body->Position()) : nullptr;
   const Camera* camera = Camera::Main(GetScene());
   if (!target || !camera) return Lift();
   const glm::vec3 away = AwayFromEdges(body->Position());
   const glm::vec3 to = target->Position() - body->Position();
   const float distance = glm::length(glm::vec2(to.x, to.z));
   // Punches that hurt nobody (a rope or a wall in the way, or just too far) bring the bot closer.
-  const float health = BoxerOf(*enemy)->BoxerHealthBehaviour->CurrentHealth();
+  const float health = enemy ? BoxerOf(*enemy)->BoxerHealthBehaviour->CurrentHealth() : 0.f;
   if (enemy != aimedAt || health < aimedHealth) missedFlicks = 0;
   aimedAt = enemy;
   aimedHealth = health;

@@ -457,25 +457,39 @@ SceneObject& BuildPinata(Scene& scene, SceneObject& parent, std::string name,
   SceneObject& pinata = Placed(parent, std::move(name), upright, place.Size.y * 0.5f);
   pinata.SetLayer(Layer(scene, "Kinematic Environment"));
 
-  // A paper star: a ball of coloured stripes with a spike out of every side.
+  // A paper star: a ball wrapped in coloured rings, a cone out of every side with a pompom on
+  // its tip, and ribbons hanging below.
   SceneObject& figure = Child(pinata, "Figure");
-  const int stripes = 5;
-  for (int i = 0; i < stripes; ++i) {
-    const float t = (static_cast<float>(i) + 0.5f) / stripes * 2.f - 1.f;  // -1..1 up the ball
-    const float ring = std::sqrt(std::max(0.f, 1.f - t * t));
-    Visual(figure, "Stripe", assets.Round, assets.Paper[i % assets.Paper.size()],
-           {0.f, t * radius * 0.8f, 0.f},
-           {2.f * radius * (0.35f + 0.65f * ring), 2.f * radius * 0.8f / stripes, 2.f * radius * (0.35f + 0.65f * ring)});
+  const auto& paper = assets.Paper;
+  Visual(figure, "Ball", assets.Ball, paper[0], glm::vec3(0.f), glm::vec3(2.f * radius * 0.8f));
+  const std::array<float, 4> rings{-0.5f, -0.17f, 0.17f, 0.5f};
+  for (std::size_t i = 0; i < rings.size(); ++i) {
+    const float width = 2.f * 0.8f * radius * std::sqrt(1.f - rings[i] * rings[i] / 0.64f) * 1.04f;
+    Visual(figure, "Ring", assets.Round, paper[1 + i % (paper.size() - 1)],
+           {0.f, rings[i] * radius, 0.f}, {width, radius * 0.12f, width});
   }
-  Visual(figure, "Core", assets.Ball, assets.Paper[1], glm::vec3(0.f), glm::vec3(1.6f * radius));
-  const std::array<glm::vec3, 6> spikes{{{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}, {0, -1, 0}, {0.7f, 0.7f, 0.f}}};
+  constexpr int kSideSpikes = 6;
+  std::vector<glm::vec3> spikes;
+  for (int i = 0; i < kSideSpikes; ++i) {
+    const float angle = glm::two_pi<float>() * static_cast<float>(i) / kSideSpikes;
+    spikes.emplace_back(std::cos(angle), 0.12f, std::sin(angle));
+  }
+  spikes.emplace_back(0.f, 1.f, 0.f);
+  const float spikeLength = radius * 0.75f;
   for (std::size_t i = 0; i < spikes.size(); ++i) {
     const glm::vec3 out = glm::normalize(spikes[i]);
     const glm::quat turn(glm::vec3(0.f, 1.f, 0.f), out);
-    Visual(figure, "Spike", assets.Spike, assets.Paper[(i + 2) % assets.Paper.size()],
-           out * radius * 1.05f, {radius * 0.55f, radius * 0.8f, radius * 0.55f}, turn);
-    Visual(figure, "Tassel", assets.Ball, assets.Paper[(i + 4) % assets.Paper.size()],
-           out * radius * 1.5f, glm::vec3(radius * 0.16f));
+    Visual(figure, "Spike", assets.Spike, paper[(i + 2) % paper.size()],
+           out * (radius * 0.7f + spikeLength * 0.5f),
+           {radius * 0.55f, spikeLength, radius * 0.55f}, turn);
+    Visual(figure, "Pompom", assets.Ball, paper[(i + 4) % paper.size()],
+           out * (radius * 0.7f + spikeLength), glm::vec3(radius * 0.2f));
+  }
+  for (int i = 0; i < 5; ++i) {
+    const float x = (static_cast<float>(i) - 2.f) * radius * 0.22f;
+    const float length = radius * (0.9f + 0.25f * static_cast<float>(i % 3));
+    Visual(figure, "Ribbon", assets.Box, paper[i % paper.size()],
+           {x, -radius * 0.7f - length * 0.5f, 0.f}, {radius * 0.1f, length, 0.02f});
   }
   Visual(pinata, "Rope", assets.Round, assets.Rope, {0.f, radius + kRopeLength * 0.5f, 0.f},
          {2.f * kRopeRadius, kRopeLength, 2.f * kRopeRadius});

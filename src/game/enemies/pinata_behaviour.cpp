@@ -53,7 +53,10 @@ void PinataBehaviour::TakeHit(const SceneObject& glove) {
   if (!properties || properties->GetDamage(static_cast<float>(HitsLeft)) <= 0.f) return;
   --HitsLeft;
   PlayEffect(HitParticlesTemplate, glove.GetTransform().Position());
-  const glm::vec3 travel = properties->GetTravelDirection();
+  // A direction: the path's tangent it comes from is as long as the path is.
+  const glm::vec3 tangent = properties->GetTravelDirection();
+  const float length = glm::length(tangent);
+  const glm::vec3 travel = length > 1e-5f ? tangent / length : glm::vec3(0.f);
   const std::int32_t before = coinsSpilled;
   for (int i = 0; i < COINS_PER_HIT; ++i) SpillCoin(travel);
   GetLog().Info(Concat("Pinata hit: ", HitsLeft, " hits left, ", coinsSpilled - before,
