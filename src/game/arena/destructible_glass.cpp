@@ -34,10 +34,12 @@ void DestructibleGlass::OnContact(const ContactEvent& contact) {
   if (contact.Phase != ContactPhase::Enter || !contact.Other) return;
   const SceneObject& other = contact.Other->Object();
   if (!(glovesLayerMask & LayerBit(other.Layer()))) return;
-  Break(other.GetTransform().Position());
+  const SceneObject* named = &other;
+  if (const RigidBody* body = contact.OtherBody) named = &body->Object();
+  Break(other.GetTransform().Position(), named->Name());
 }
 
-void DestructibleGlass::Break(const glm::vec3& from) {
+void DestructibleGlass::Break(const glm::vec3& from, std::string_view by) {
   if (broken) return;
   broken = true;
   int shards = 0;
@@ -46,7 +48,7 @@ void DestructibleGlass::Break(const glm::vec3& from) {
       Release(*shard, from);
       ++shards;
     }
-  GetLog().Info(Concat("Glass broken: ", Object().Name(), " (", shards, " shards)"));
+  GetLog().Info(Concat("Glass broken: ", Object().Name(), " by ", by, " (", shards, " shards)"));
   GetScene().Destroy(Object());
 }
 

@@ -4,6 +4,7 @@
 // keeps flying (the launcher tests for this component).
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -36,8 +37,9 @@ class DestructibleGlass : public Component {
   void OnCreated() override;
   void OnContact(const ContactEvent& contact) override;
 
-  // Shatters the pane as if struck by something at `from`; nothing after the first time.
-  void Break(const glm::vec3& from);
+  // Shatters the pane as if struck at `from` by what `by` names (for the log line); nothing
+  // after the first time.
+  void Break(const glm::vec3& from, std::string_view by = "a blow");
   bool IsBroken() const { return broken; }
   const std::vector<Ref<RigidBody>>& GlassPieces() const { return glassPieces; }
 
