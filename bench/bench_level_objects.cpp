@@ -50,7 +50,8 @@ void BM_BonusArenaFrameAfterBurst(benchmark::State& state) {
   BonusScene s;
   if (!s.bonus) return state.SkipWithError("no bonus arena");
   Scene& scene = s.scene;
-  SceneObject& root = scene.Instantiate(*s.bonus, glm::vec3(0.f, 0.f, 40.f), glm::quat(1.f, 0.f, 0.f, 0.f));
+  SceneObject& root =
+      scene.Instantiate(*s.bonus, glm::vec3(0.f, 0.f, 40.f), glm::quat(1.f, 0.f, 0.f, 0.f));
   root.GetComponent<LevelBehaviour>()->GenerateParts();
   const ObjectTemplate& coin = RegisterLevelObjectTemplates(scene).PlaceholderCoin;
   const glm::vec3 pinata(0.f, 1.6f, 41.5f);
@@ -60,7 +61,8 @@ void BM_BonusArenaFrameAfterBurst(benchmark::State& state) {
     made.GetTransform().SetPosition(pinata + random.OnUnitSphere() * 0.1f);
     made.GetComponent<RigidBody>()->SetVelocity(glm::vec3(0.f, 0.f, 1.f) + random.OnUnitSphere());
   }
-  SceneObject& pane = BuildGlassPane(scene, root, "Glass Pane", {{0.f, 0.f, 38.f}, {4.f, 2.f, 0.1f}, 0.f});
+  SceneObject& pane =
+      BuildGlassPane(scene, root, "Glass Pane", {{0.f, 0.f, 38.f}, {4.f, 2.f, 0.1f}, 0.f});
   pane.GetComponent<DestructibleGlass>()->Break({0.f, 1.f, 37.5f});
 
   for (auto _ : state) scene.RunFrame(kFrame);  // the first frames carry the fall

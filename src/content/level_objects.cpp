@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <memory>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 
 #include "game/arena/destructible_glass.h"
 #include "game/arena/pushable_environment_behaviour.h"
@@ -103,7 +102,8 @@ struct LevelObjectAssets {
   std::shared_ptr<Material> ConfettiMaterial = Confetti();
   std::array<std::shared_ptr<Material>, kPinataColours.size()> Paper = [] {
     std::array<std::shared_ptr<Material>, kPinataColours.size()> paper;
-    for (std::size_t i = 0; i < paper.size(); ++i) paper[i] = Lit(kPinataColours[i], 0.3f, "Pinata Paper");
+    for (std::size_t i = 0; i < paper.size(); ++i)
+      paper[i] = Lit(kPinataColours[i], 0.3f, "Pinata Paper");
     return paper;
   }();
 };
@@ -121,7 +121,8 @@ SceneObject& Child(SceneObject& parent, std::string name, const glm::vec3& at = 
 // A drawn piece without a collider.
 SceneObject& Visual(SceneObject& parent, std::string name, const std::shared_ptr<Mesh>& mesh,
                     const std::shared_ptr<Material>& material, const glm::vec3& at,
-                    const glm::vec3& scale, const glm::quat& rotation = glm::quat(1.f, 0.f, 0.f, 0.f)) {
+                    const glm::vec3& scale,
+                    const glm::quat& rotation = glm::quat(1.f, 0.f, 0.f, 0.f)) {
   SceneObject& piece = Child(parent, std::move(name), at);
   piece.GetTransform().SetLocalScale(scale);
   piece.GetTransform().SetLocalRotation(rotation);
@@ -171,7 +172,8 @@ float TurnOf(const glm::vec2& v) {
 std::vector<Polygon> CutPane(const glm::vec2& size) {
   const glm::vec2 half = size * 0.5f;
   const glm::vec2 centre(size.x * 0.08f, size.y * 0.06f);
-  const std::array<glm::vec2, 4> corners{{{half.x, half.y}, {-half.x, half.y}, {-half.x, -half.y}, {half.x, -half.y}}};
+  const std::array<glm::vec2, 4> corners{
+      {{half.x, half.y}, {-half.x, half.y}, {-half.x, -half.y}, {half.x, -half.y}}};
   std::vector<Polygon> shards;
   for (std::size_t i = 0; i < kCrackTurns.size(); ++i) {
     const float from = kCrackTurns[i];
@@ -189,11 +191,13 @@ std::vector<Polygon> CutPane(const glm::vec2& size) {
       if (turn < from) turn += 1.f;
       if (turn > from && turn < to) between.emplace_back(turn, corner);
     }
-    std::sort(between.begin(), between.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+    std::sort(between.begin(), between.end(),
+              [](const auto& l, const auto& r) { return l.first < r.first; });
     for (const auto& corner : between) outer.push_back(corner.second);
     outer.push_back(b);
     outer.push_back(glm::mix(centre, b, kShardInnerCut));
-    shards.push_back({centre, glm::mix(centre, a, kShardInnerCut), glm::mix(centre, b, kShardInnerCut)});
+    shards.push_back(
+        {centre, glm::mix(centre, a, kShardInnerCut), glm::mix(centre, b, kShardInnerCut)});
     shards.push_back(std::move(outer));
   }
   return shards;
@@ -275,10 +279,11 @@ ParticleSystem& ConfettiBurst(SceneObject& root, int count, float speed, float s
   system.GravityModifier = 0.6f;
   system.Drag = 1.5f;
   system.ColorMode = StartColorMode::RandomFromGradient;
-  system.StartColorGradient =
-      Gradient({{kPinataColours[0], 0.f}, {kPinataColours[1], 0.3f}, {kPinataColours[2], 0.6f},
-                {kPinataColours[3], 1.f}},
-               {{1.f, 0.f}, {1.f, 1.f}});
+  system.StartColorGradient = Gradient({{kPinataColours[0], 0.f},
+                                        {kPinataColours[1], 0.3f},
+                                        {kPinataColours[2], 0.6f},
+                                        {kPinataColours[3], 1.f}},
+                                       {{1.f, 0.f}, {1.f, 1.f}});
   system.SizeOverLifetimeEnabled = true;
   system.SizeOverLifetime = FloatCurve{{0.f, 1.f}, {0.8f, 1.f}, {1.f, 0.f}};
   system.SortingOrder = 2;
@@ -319,7 +324,8 @@ const LevelObjectTemplates& RegisterLevelObjectTemplates(Scene& scene) {
          [](SceneObject& root) { ConfettiBurst(root, 160, 7.f, 0.18f); }},
     });
     const LevelObjectTemplates& t = *store.Templates;
-    for (const ObjectTemplate* each : {&t.PlaceholderCoin, &t.PinataHitParticles, &t.PinataExplosionParticles})
+    for (const ObjectTemplate* each :
+         {&t.PlaceholderCoin, &t.PinataHitParticles, &t.PinataExplosionParticles})
       scene.Templates().Register(*each);
   }
   return *store.Templates;
@@ -332,7 +338,8 @@ SceneObject& BuildGlassPane(Scene& scene, SceneObject& parent, std::string name,
   Visual(pane, "Pane", Assets(scene).Box, Assets(scene).Glass, glm::vec3(0.f), place.Size);
   pane.AddComponent<BoxCollider>().SetSize(place.Size);
   const std::vector<Polygon> shards = CutPane({place.Size.x, place.Size.y});
-  for (std::size_t i = 0; i < shards.size(); ++i) AddShard(scene, pane, shards[i], place.Size.z, i + 1);
+  for (std::size_t i = 0; i < shards.size(); ++i)
+    AddShard(scene, pane, shards[i], place.Size.z, i + 1);
   auto& glass = pane.AddComponent<DestructibleGlass>();
   glass.glovesLayerMask = scene.Layers().Mask({"Gloves", "Enemy Gloves"});
   return Ready(pane);
@@ -347,9 +354,9 @@ SceneObject& BuildBouncyBlock(Scene& scene, SceneObject& parent, std::string nam
   // object so that popping out moves it from there.
   SceneObject& root = Placed(parent, std::move(name), place);
   const int environment = Layer(scene, "Environment");
-  SceneObject& base = Visual(root, "Base", assets.Box, assets.Base,
-                             {0.f, size.y * 0.5f, -faceDepth * 0.5f},
-                             {size.x, size.y, size.z - faceDepth});
+  SceneObject& base =
+      Visual(root, "Base", assets.Box, assets.Base, {0.f, size.y * 0.5f, -faceDepth * 0.5f},
+             {size.x, size.y, size.z - faceDepth});
   base.SetLayer(environment);
   base.AddComponent<BoxCollider>();
   SceneObject& face = Child(root, "Bouncy Face", {0.f, 0.f, 0.f});
@@ -362,7 +369,8 @@ SceneObject& BuildBouncyBlock(Scene& scene, SceneObject& parent, std::string nam
   pad.AddComponent<BoxCollider>();
   Visual(face, "Rim", assets.Box, assets.SpringRim, {0.f, size.y * 0.5f, faceZ + faceDepth * 0.5f},
          {size.x * 0.6f, size.y * 0.6f, 0.04f});
-  SceneObject& zone = Child(face, "Bounce Zone", {0.f, size.y * 0.5f, faceZ + (faceDepth + kBounceZoneDepth) * 0.5f});
+  SceneObject& zone = Child(face, "Bounce Zone",
+                            {0.f, size.y * 0.5f, faceZ + (faceDepth + kBounceZoneDepth) * 0.5f});
   zone.SetLayer(environment);
   auto& trigger = zone.AddComponent<BoxCollider>();
   trigger.SetSize({size.x, size.y, kBounceZoneDepth});
@@ -398,10 +406,12 @@ SceneObject& BuildBridge(Scene& scene, SceneObject& parent, std::string name,
     // Posts and a hand rope along each side; they show the edge but stop nobody.
     const int posts = std::max(2, static_cast<int>(size.z / 1.2f) + 1);
     for (int p = 0; p < posts; ++p) {
-      const float z = -size.z * 0.5f + size.z * static_cast<float>(p) / static_cast<float>(posts - 1);
+      const float z =
+          -size.z * 0.5f + size.z * static_cast<float>(p) / static_cast<float>(posts - 1);
       Visual(deck, "Post", assets.Round, assets.Beam, {x, size.y + 0.35f, z}, {0.08f, 0.7f, 0.08f});
     }
-    Visual(deck, "Hand Rope", assets.Box, assets.Rope, {x, size.y + 0.65f, 0.f}, {0.04f, 0.04f, size.z});
+    Visual(deck, "Hand Rope", assets.Box, assets.Rope, {x, size.y + 0.65f, 0.f},
+           {0.04f, 0.04f, size.z});
   }
   auto& bridge = root.AddComponent<BridgeBehaviour>();
   bridge.Bridge = Ref<SceneObject>(&deck);
@@ -421,9 +431,12 @@ SceneObject& BuildPushable(Scene& scene, SceneObject& parent, std::string name,
     const glm::vec3 h = size * 0.5f;
     for (const float a : {-1.f, 1.f})
       for (const float b : {-1.f, 1.f}) {
-        Visual(prop, "Edge", assets.Box, assets.CrateEdge, {a * h.x, b * h.y, 0.f}, {0.1f, 0.1f, size.z});
-        Visual(prop, "Edge", assets.Box, assets.CrateEdge, {a * h.x, 0.f, b * h.z}, {0.1f, size.y, 0.1f});
-        Visual(prop, "Edge", assets.Box, assets.CrateEdge, {0.f, a * h.y, b * h.z}, {size.x, 0.1f, 0.1f});
+        Visual(prop, "Edge", assets.Box, assets.CrateEdge, {a * h.x, b * h.y, 0.f},
+               {0.1f, 0.1f, size.z});
+        Visual(prop, "Edge", assets.Box, assets.CrateEdge, {a * h.x, 0.f, b * h.z},
+               {0.1f, size.y, 0.1f});
+        Visual(prop, "Edge", assets.Box, assets.CrateEdge, {0.f, a * h.y, b * h.z},
+               {size.x, 0.1f, 0.1f});
       }
     prop.AddComponent<BoxCollider>().SetSize(size);
   } else {
@@ -435,7 +448,8 @@ SceneObject& BuildPushable(Scene& scene, SceneObject& parent, std::string name,
     for (int i = 0; i < kRoundSegments; ++i) {
       const float angle = glm::two_pi<float>() * static_cast<float>(i) / kRoundSegments;
       for (const float y : {-0.5f, 0.5f})
-        hull.emplace_back(std::cos(angle) * size.x * 0.5f, y * size.y, std::sin(angle) * size.z * 0.5f);
+        hull.emplace_back(std::cos(angle) * size.x * 0.5f, y * size.y,
+                          std::sin(angle) * size.z * 0.5f);
     }
     prop.AddComponent<ConvexCollider>().SetPoints(std::move(hull));
   }

@@ -46,8 +46,7 @@ class LevelObjectsTest : public ::testing::Test {
     LevelTemplateData level;
     level.Name = "objects";
     level.Parts.push_back(part);
-    built = BuildLevelGeometry(scene, level, scene.CreateObject("Level"))
-                .Parts.front();
+    built = BuildLevelGeometry(scene, level, scene.CreateObject("Level")).Parts.front();
   }
   int Layer(const char* name) { return scene.Layers().NameToLayer(name); }
 
@@ -75,8 +74,8 @@ TEST_F(LevelObjectsTest, EachPlaceBecomesItsObjectWithItsBehaviourTuned) {
   const auto* bridge = built.Bridges[0]->GetComponent<BridgeBehaviour>();
   ASSERT_TRUE(bridge);
   EXPECT_FALSE(bridge->Bridge->ActiveSelf());
-  EXPECT_NEAR(built.Bridges[0]->GetTransform().LocalPosition().y, -0.3f - BridgeBehaviour::SINK_DEPTH,
-              1e-4f);
+  EXPECT_NEAR(built.Bridges[0]->GetTransform().LocalPosition().y,
+              -0.3f - BridgeBehaviour::SINK_DEPTH, 1e-4f);
   EXPECT_EQ(bridge->Bridge->Layer(), Layer("Floor"));
 
   ASSERT_EQ(built.Pushables.size(), 2u);

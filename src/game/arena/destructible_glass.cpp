@@ -57,8 +57,8 @@ void DestructibleGlass::Release(RigidBody& shard, const glm::vec3& from) {
   object.SetActive(true);
   shard.SetKinematic(false);
   object.GetTransform().SetParent(GetTransform().Parent(), true);
-  shard.AddImpulse(ExplosionImpulse(destructionForce, from, EXPLOSION_RADIUS,
-                                    object.GetTransform().Position()));
+  shard.AddImpulse(
+      ExplosionImpulse(destructionForce, from, EXPLOSION_RADIUS, object.GetTransform().Position()));
   Scene& scene = GetScene();
   TweenScale(object.GetTransform(), 0.f, SHARD_SHRINK_TIME)
       .SetDelay(SHARD_LIFETIME)

@@ -4,10 +4,9 @@
 // keeps flying (the launcher tests for this component).
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "platform/core/component.h"
 #include "platform/core/layers.h"

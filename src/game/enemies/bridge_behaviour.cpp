@@ -48,8 +48,8 @@ void BridgeBehaviour::Open() {
   if (SceneObject* deck = Bridge.Get()) deck->SetActive(true);
   Transform& transform = GetTransform();
   TweenMoveLocalY(transform, transform.LocalPosition().y + SINK_DEPTH, RISE_TIME);
-  GetLog().Info(Concat("Bridge risen: ", Object().Name(), " (", EnemiesToKill.size(),
-                       " guards down)"));
+  GetLog().Info(
+      Concat("Bridge risen: ", Object().Name(), " (", EnemiesToKill.size(), " guards down)"));
 }
 
 }  // namespace sj

@@ -1,7 +1,6 @@
 #include "game/enemies/pinata_behaviour.h"
 
 #include <algorithm>
-
 #include <glm/geometric.hpp>
 
 #include "game/boxers/gloves/glove_properties_behaviour.h"
@@ -48,8 +47,7 @@ void PinataBehaviour::OnContact(const ContactEvent& contact) {
 }
 
 void PinataBehaviour::TakeHit(const SceneObject& glove) {
-  GlovePropertiesBehaviour* properties =
-      glove.GetComponentInParent<GlovePropertiesBehaviour>(true);
+  GlovePropertiesBehaviour* properties = glove.GetComponentInParent<GlovePropertiesBehaviour>(true);
   if (!properties || properties->GetDamage(static_cast<float>(HitsLeft)) <= 0.f) return;
   --HitsLeft;
   PlayEffect(HitParticlesTemplate, glove.GetTransform().Position());
@@ -59,8 +57,8 @@ void PinataBehaviour::TakeHit(const SceneObject& glove) {
   const glm::vec3 travel = length > 1e-5f ? tangent / length : glm::vec3(0.f);
   const std::int32_t before = coinsSpilled;
   for (int i = 0; i < COINS_PER_HIT; ++i) SpillCoin(travel);
-  GetLog().Info(Concat("Pinata hit: ", HitsLeft, " hits left, ", coinsSpilled - before,
-                       " coins spilled"));
+  GetLog().Info(
+      Concat("Pinata hit: ", HitsLeft, " hits left, ", coinsSpilled - before, " coins spilled"));
 }
 
 void PinataBehaviour::SpillCoin(const glm::vec3& travelDirection) {

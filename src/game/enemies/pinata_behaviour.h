@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include <glm/vec3.hpp>
 
 #include "platform/core/component.h"
@@ -38,7 +37,9 @@ class PinataBehaviour : public Component {
   static constexpr float COIN_SCATTER = 0.1f;
   static constexpr float EXPLOSION_BACK_OFFSET = 0.4f;
 
-  PinataBehaviour() { OnBurst.Subscribe([] {}); }
+  PinataBehaviour() {
+    OnBurst.Subscribe([] {});
+  }
 
   // Set on the component. Any may be empty (nothing is made for it).
   const ObjectTemplate* CoinTemplate = nullptr;

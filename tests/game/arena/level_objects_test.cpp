@@ -116,7 +116,8 @@ TEST_F(GlassTest, ItBreaksOnceAndOnlyForWhatItsMaskNames) {
   glass->Break({0.f, 1.f, 2.f});
   Frames(1);
   int lines = 0;
-  for (const std::string& line : log.Lines()) lines += line.find("Glass broken") != std::string::npos;
+  for (const std::string& line : log.Lines())
+    lines += line.find("Glass broken") != std::string::npos;
   EXPECT_EQ(lines, 1);
 }
 

@@ -91,8 +91,7 @@ TEST_F(PinataTest, FiveDamagingHitsSpill125CoinsAlongTheThrowAndBurstOnce) {
     if (hit == 1) {
       // The coins scatter about the direction the glove flew (straight ahead, +z).
       float forward = 0.f;
-      for (SceneObject* c : Coins())
-        forward += c->GetTransform().Position().z - struck.z;
+      for (SceneObject* c : Coins()) forward += c->GetTransform().Position().z - struck.z;
       EXPECT_GT(forward / 25.f, 0.2f);
     }
     if (hit < 5) {
