@@ -35,6 +35,11 @@ bool BridgeBehaviour::AreGuardsDown() const {
   return true;
 }
 
+void BridgeBehaviour::ReplaceGuard(const EnemyBehaviour& old, EnemyBehaviour& fresh) {
+  for (Ref<EnemyBehaviour>& guard : EnemiesToKill)
+    if (guard.Get() == &old) guard = Ref<EnemyBehaviour>(&fresh);
+}
+
 void BridgeBehaviour::OnFrame() {
   if (isOpen) return;
   const float now = static_cast<float>(GetTime().Now());

@@ -32,6 +32,10 @@ class BridgeBehaviour : public Component {
   void OnCreated() override;
   void OnFrame() override;
 
+  // The arena part swapped `old` for `fresh` (a roster's replacement): the bridge waits for the
+  // newcomer instead. Nothing when `old` guards nothing here.
+  void ReplaceGuard(const EnemyBehaviour& old, EnemyBehaviour& fresh);
+
   bool IsOpen() const { return isOpen; }
   // Whether every guard is down.
   bool AreGuardsDown() const;

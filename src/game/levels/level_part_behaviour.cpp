@@ -7,6 +7,8 @@
 #include "game/core/level_info.h"
 #include "game/core/level_settings.h"
 #include "game/core/time_scale_manager.h"
+#include "game/enemies/bridge_behaviour.h"
+#include "game/enemies/enemy_behaviour.h"
 #include "game/enemies/pinata_behaviour.h"
 #include "game/generation/level_difficulty_manager.h"
 #include "game/generation/temp_enemies_provider.h"
@@ -95,11 +97,22 @@ void LevelPartBehaviour::ReplaceEnemiesIfNecessary(std::int32_t partIndex, std::
     SceneObject& old = BoxerOf(*enemy)->BoxerRoot();
     const glm::vec3 position = old.GetTransform().Position();
     const glm::quat rotation = old.GetTransform().Rotation();
+    const EnemyBehaviour* guard = old.GetComponentInChildren<EnemyBehaviour>(true);
     scene.Destroy(old);
     SceneObject& made = scene.Instantiate(*replacement, position, rotation);
     if (PartEnemy* fresh = FindEnemy(made)) replaced.emplace_back(fresh);
+    if (guard) HandOverGuards(*guard, made);
   }
   enemyBoxers = std::move(replaced);
+}
+
+// A bridge guarded by the enemy that stood here waits for its replacement.
+void LevelPartBehaviour::HandOverGuards(const EnemyBehaviour& guard, SceneObject& made) {
+  EnemyBehaviour* fresh = made.GetComponentInChildren<EnemyBehaviour>(true);
+  if (!fresh) return;
+  std::vector<BridgeBehaviour*> bridges;
+  Object().GetComponentsInChildren<BridgeBehaviour>(bridges, true);
+  for (BridgeBehaviour* bridge : bridges) bridge->ReplaceGuard(guard, *fresh);
 }
 
 void LevelPartBehaviour::EnableBoxers(bool enable) {

@@ -18,6 +18,7 @@ namespace sj {
 
 class Camera;
 class CheckpointBehaviour;
+class EnemyBehaviour;
 class LevelBehaviour;
 class PinataBehaviour;
 struct ObjectTemplate;
@@ -29,7 +30,8 @@ struct ObjectTemplate;
 // - Replacement: level 1 part 0 always takes the tutorial boxer; otherwise the typed roster (with
 //   UseTypedEnemies) or the difficulty tiers (always asked, so its draw happens either way) give
 //   the template, used only with UseTypedEnemies or more than one part per level. Replacements
-//   are made at the scene root where the old ones stood, last enemy first.
+//   are made at the scene root where the old ones stood, last enemy first; a bridge the old one
+//   guarded waits for the newcomer.
 // - A removal of a listed enemy re-runs the win check; any other removal changes nothing. While
 //   an enemy is left the player chooses its target again; when none is left the completion
 //   routine starts, once: slow motion (0.2) for a real second, normal speed, CompletePart, and
@@ -84,6 +86,7 @@ class LevelPartBehaviour : public LevelPart {
   const ObjectTemplate* ChooseReplacement(std::int32_t partIndex, std::int32_t level,
                                           bool& forced);
   void EnableBoxers(bool enable);
+  void HandOverGuards(const EnemyBehaviour& guard, SceneObject& made);
   void CheckIfWin();
   void WatchDeaths();
   void StopWatchingDeaths();

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "game/boxers/gloves/gloves_test_support.h"
+#include "game/core/level_info.h"
 #include "game/enemies/enemy_behaviour.h"
+#include "game/generation/temp_enemies_provider.h"
+#include "game/levels/level_part_behaviour.h"
 #include "platform/animation/tween_runner.h"
 
 namespace sj {
@@ -86,6 +89,50 @@ TEST_F(BridgeTest, ItWaitsUntilEveryGuardIsDownThenStaysOpen) {
   Until(4.f);
   EXPECT_TRUE(bridge->IsOpen());
   EXPECT_NEAR(Height(), kBridgeHeight, 1e-3f);
+}
+
+TEST_F(BridgeTest, AReplacedGuardHandsItsWatchToTheNewcomer) {
+  EnemyBehaviour& first = Guard(-1.f);
+  EnemyBehaviour& newcomer = Guard(1.f);
+  MakeBridge({&first});
+  bridge->ReplaceGuard(first, newcomer);
+  scene.Destroy(*guards[0].Root);  // the replaced boxer goes
+  Until(1.f);
+  EXPECT_FALSE(bridge->IsOpen());
+  Kill(1);
+  Until(1.6f);
+  EXPECT_TRUE(bridge->IsOpen());
+}
+
+// Level 1's first part always takes the tutorial boxer in place of its enemy; the bridge that
+// enemy guarded waits for the tutorial boxer.
+TEST_F(BridgeTest, TheArenaPartsReplacementTakesOverTheGuard) {
+  const ObjectTemplate tutorial{"Tutorial Boxer", [](SceneObject& root) {
+                                  SceneObject& hub =
+                                      root.GetScene().CreateObject("Boxer", &root.GetTransform());
+                                  auto& boxer = hub.AddComponent<BoxerBehaviour>();
+                                  hub.AddComponent<EnemyBehaviour>().boxerBehaviour = &boxer;
+                                }};
+  scene.BeginCreation();
+  SceneObject& level = scene.CreateObject("Level");
+  level.AddComponent<LevelInfo>().Level = TempEnemiesProvider::TUTORIAL_LEVEL;
+  auto& part = level.AddComponent<LevelPartBehaviour>();
+  SceneObject& provider = scene.CreateObject("Typed Enemies");
+  provider.AddComponent<TempEnemiesProvider>().TutorialBoxer = &tutorial;
+  part.typedEnemiesProvider = Ref<SceneObject>(&provider);
+  scene.EndCreation();
+  EnemyBehaviour& guard = Guard(0.f);
+  guards[0].Root->GetTransform().SetParent(&level.GetTransform());
+  MakeBridge({&guard});
+  bridge->GetTransform().SetParent(&level.GetTransform());
+
+  part.Initialize(nullptr, 0);
+  ASSERT_EQ(bridge->EnemiesToKill.size(), 1u);
+  EnemyBehaviour* newcomer = bridge->EnemiesToKill[0].Get();
+  ASSERT_TRUE(newcomer);
+  EXPECT_NE(newcomer, &guard);
+  EXPECT_EQ(newcomer->Object().GetComponentInParent<BoxerBehaviour>(true),
+            part.GetEnemies().at(0).Get());
 }
 
 // A death leaves health below 1 but not always at 0; a guard that is gone stands no more.
