@@ -359,9 +359,8 @@ SceneObject& BuildBouncyBlock(Scene& scene, SceneObject& parent, std::string nam
              {size.x, size.y, size.z - faceDepth});
   base.SetLayer(environment);
   base.AddComponent<BoxCollider>();
-  SceneObject& face = Child(root, "Bouncy Face", {0.f, 0.f, 0.f});
+  SceneObject& face = Child(root, root.Name() + " Face");
   face.SetLayer(environment);
-  face.GetTransform().SetLocalPosition({0.f, 0.f, 0.f});
   const float faceZ = (size.z - faceDepth) * 0.5f;
   SceneObject& pad = Visual(face, "Pad", assets.Box, assets.Spring, {0.f, size.y * 0.5f, faceZ},
                             {size.x * 0.92f, size.y * 0.92f, faceDepth});
