@@ -38,9 +38,16 @@ constexpr glm::vec4 kSkyTop{0.33f, 0.56f, 0.98f, 1.f};
 constexpr glm::vec4 kSkyBottom{1.f, 0.82f, 0.76f, 1.f};
 
 // Gloves strike the other side's ragdolls and pass through the movers' capsules around them
-// and through their own boxer.
+// and through their own boxer. Props at rest are scenery the movers bump into, but a ragdoll's
+// flailing limbs neither nudge them nor trip on them; once punched (on "Environment") they hit
+// everything. Debris falls onto the floor and the scenery and gets in nobody's way.
 void SetUpLayers(Scene& scene) {
   PhysicsWorld& world = PhysicsWorld::Of(scene);
+  world.SetLayerCollision("Pushable", "Player Ragdoll", false);
+  world.SetLayerCollision("Pushable", "Enemy Ragdoll", false);
+  for (const char* other : {"Gloves", "Enemy Gloves", "Player", "Enemy", "Player Ragdoll",
+                            "Enemy Ragdoll", "Kinematic Environment", "SimpleEnemy", "Debris"})
+    world.SetLayerCollision("Debris", other, false);
   world.SetLayerCollision("Gloves", "Enemy", false);
   world.SetLayerCollision("Gloves", "Player", false);
   world.SetLayerCollision("Gloves", "Player Ragdoll", false);

@@ -11,13 +11,13 @@
 
 #include "content/coin_templates.h"
 #include "content/crowd_templates.h"
+#include "content/level_objects.h"
 #include "content/level_spawn_info.h"
 #include "game/enemies/crowds/crowd_spawner.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/rigid_body.h"
 #include "platform/render/image.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -28,15 +28,9 @@ namespace sj {
 namespace {
 
 constexpr glm::vec4 kPostColour{1.f, 1.f, 1.f, 1.f};
-constexpr glm::vec4 kGlassColour{0.75f, 0.92f, 1.f, 0.45f};
-constexpr glm::vec4 kBouncyColour{1.f, 0.45f, 0.75f, 1.f};
-constexpr glm::vec4 kBridgeColour{0.72f, 0.52f, 0.36f, 1.f};
-constexpr glm::vec4 kPushableColour{0.95f, 0.7f, 0.3f, 1.f};
-constexpr glm::vec4 kPinataColour{1.f, 0.55f, 0.2f, 1.f};
 constexpr float kPostRadius = 0.11f;
 constexpr float kRopeThickness = 0.06f;
 constexpr float kTileHeight = 0.04f;
-constexpr float kPushableMass = 5.f;
 
 // The meshes and one material per colour, shared by every level the scene builds.
 struct LevelAssets {
@@ -238,24 +232,20 @@ class Builder {
       return Marker(p, Numbered("Place Point", i), c.At.Position, c.At.Yaw);
     });
     Each(data.Images, part.Images, [&](const PixelImagePlace& c, std::size_t i) -> SceneObject& { return PixelImage(p, c, i); });
+    // The level objects come with their behaviours (level_objects.h).
     Each(data.GlassPanes, part.GlassPanes, [&](P o, std::size_t i) -> SceneObject& {
-      return Standing(p, Numbered("Glass Pane", i), o, kGlassColour, environmentLayer);
+      return BuildGlassPane(scene, p, Numbered("Glass Pane", i), o);
     });
     Each(data.BouncyBlocks, part.BouncyBlocks, [&](P o, std::size_t i) -> SceneObject& {
-      return Standing(p, Numbered("Bouncy Block", i), o, kBouncyColour, environmentLayer);
+      return BuildBouncyBlock(scene, p, Numbered("Bouncy Block", i), o);
     });
-    Each(data.Bridges, part.Bridges, [&](P o, std::size_t i) -> SceneObject& {
-      return Standing(p, Numbered("Bridge", i), o, kBridgeColour, floorLayer);
+    Each(data.Bridges, part.Bridges, [&](const BridgePlace& b, std::size_t i) -> SceneObject& {
+      return BuildBridge(scene, p, Numbered("Bridge", i), b.At);
     });
     Each(data.Pushables, part.Pushables, [&](P o, std::size_t i) -> SceneObject& {
-      SceneObject& block = Standing(p, Numbered("Pushable", i), o, kPushableColour, environmentLayer);
-      block.AddComponent<RigidBody>().SetMass(kPushableMass);
-      return block;
+      return BuildPushable(scene, p, Numbered("Pushable", i), o, i);
     });
-    if (data.Pinata) {
-      part.Pinata = &Standing(p, "Pinata", *data.Pinata, kPinataColour, environmentLayer);
-      part.Pinata->AddComponent<RigidBody>().SetKinematic(true);
-    }
+    if (data.Pinata) part.Pinata = &BuildPinata(scene, p, "Pinata", *data.Pinata);
     return part;
   }
 

@@ -1,6 +1,6 @@
 // The level builder: turns one level template into scene objects under a level's root: the floor
 // pieces on the "Floor" layer, ropes and walls on "Environment" (drop-off edges left open), the
-// level objects as plain bodies, and named markers for everything the level controller wires up
+// level objects with their behaviours (level_objects.h), and named markers for everything the level controller wires up
 // ("Beginning", "Ending", "Part 1" with its "Player Spawn", "Enemy Spawn 1", "Checkpoint 1"...).
 // The controller calls it from a level template's Build; the result spares it name look-ups.
 #pragma once

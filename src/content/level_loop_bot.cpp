@@ -152,10 +152,10 @@ void LevelLoopBot::Play(LevelPartBehaviour& part) {
   const Transform* body = BodyOf(boxer);
   BoxerBehaviour* enemy = body ? ChooseEnemy(part, body->Position()) : nullptr;
   const Transform* target = enemy ? BodyOf(enemy) : nullptr;
-  // Once the boxers are down, the crowd is what is left to clear.
+  // Once the boxers are down, the crowd is what is left to clear; then the part's own aim point
+  // (a bonus level's piñata).
   if (!target && body) target = part.GetClosestSimpleEnemy(body->Position());
-  // With no enemy left to fight, a bonus arena's piñata is the thing to punch.
-  if (!target) target = part.GetTransform().Find(PINATA_NAME);
+  if (!target && body) target = part.GetClosestTarget(body->Position());
   const Camera* camera = Camera::Main(GetScene());
   if (!body || !target || !camera) return Lift();
   const glm::vec3 away = AwayFromEdges(body->Position());

@@ -1,6 +1,7 @@
 // The built-in bot of --autoplay in the game scene: it plays as a finger on the joystick would,
 // through the input module: a touch starts each prepared level, then it walks the player toward
-// the nearest enemy it can reach past walls and ropes, keeping off the floor's edges, and flicks
+// the nearest enemy it can reach past walls and ropes (or the piñata of a bonus level), keeping
+// off the floor's edges, and flicks
 // straight punches (hooks once straight ones keep missing) until the arena is cleared. A level it cannot
 // clear in time it gives up (a loss, which rebuilds it). It prints a summary line at the end.
 #pragma once

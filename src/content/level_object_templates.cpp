@@ -8,6 +8,7 @@
 #include "content/enemy_brain.h"
 #include "content/enemy_kind_templates.h"
 #include "content/level_geometry.h"
+#include "content/level_objects.h"
 #include "content/level_spawn_info.h"
 #include "content/skin_setters.h"
 #include "game/boxers/boxer_behaviour.h"
@@ -116,17 +117,36 @@ void PlacePlayer(Scene& scene, const SceneObject& spawn, SceneObject& root) {
   if (parts.Movement) parts.Movement->SetKnockbackMultiplier(kPlayerKnockbackMultiplier);
 }
 
+// A bridge waits for the part's enemies its place names; they are numbered across the level,
+// the part's first one being `firstEnemy`.
+void WireBridges(const LevelPartData& data, const LevelPartObjects& part, int firstEnemy) {
+  for (std::size_t b = 0; b < part.Bridges.size() && b < data.Bridges.size(); ++b) {
+    std::vector<SceneObject*> guards;
+    for (const int guard : data.Bridges[b].Guards) {
+      const Transform* found =
+          part.Root->GetTransform().Find("Enemy " + std::to_string(firstEnemy + guard - 1));
+      guards.push_back(found ? &found->Object() : nullptr);
+    }
+    GuardBridge(*part.Bridges[b], guards);
+  }
+}
+
 // Each template part is its own arena part on its "Part N" object, with its own player at its
 // spawn and its own enemies under it; the level behaviour on the root plays them in turn.
 void BuildPart(Scene& scene, const LevelTemplateData& level, const LevelPartData& data,
                const LevelPartObjects& part, int& enemies) {
   if (!part.Root) return;
-  part.Root->AddComponent<LevelPartBehaviour>();
+  auto& behaviour = part.Root->AddComponent<LevelPartBehaviour>();
+  // A piñata part is won by breaking its piñata; the win screen's one-time award will hear the
+  // piñata's OnBurst here.
+  behaviour.isPinataLevel = part.Pinata != nullptr;
   if (part.PlayerSpawn) PlacePlayer(scene, *part.PlayerSpawn, *part.Root);
+  const int firstEnemy = enemies + 1;
   for (const LevelSpawnInfo* spawn : part.EnemySpawns)
     if (spawn) PlaceEnemy(scene, level, *spawn, *part.Root, ++enemies);
   for (std::size_t c = 0; c < part.Checkpoints.size() && c < data.Checkpoints.size(); ++c)
     WireCheckpoint(scene, *part.Checkpoints[c], data.Checkpoints[c]);
+  WireBridges(data, part, firstEnemy);
 }
 
 void BuildLevel(Scene& scene, const LevelTemplateData& level, SceneObject& root) {

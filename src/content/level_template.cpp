@@ -228,12 +228,39 @@ void ReadImage(const DataField& item, std::vector<PixelImagePlace>& images,
   images.push_back(std::move(place));
 }
 
+void ReadPlace(const DataField& item, ObjectPlace& place) {
+  if (const auto at = Vector<3>(item["position"], POSITION_RANGE)) place.Position = *at;
+  VectorOr<3>(item["size"], place.Size, SIZE_RANGE);
+  FloatOr(item["yaw"], place.Yaw, YAW_RANGE);
+}
+
 void ReadObjects(const DataField& field, std::vector<ObjectPlace>& out) {
   ReadList<ObjectPlace>(field, PLACES_COUNT, out, [](const DataField& item, ObjectPlace& place) {
     item.KnownKeys({"position", "size", "yaw", "note"}, UnknownKeys::Refuse);
-    if (const auto at = Vector<3>(item["position"], POSITION_RANGE)) place.Position = *at;
-    VectorOr<3>(item["size"], place.Size, SIZE_RANGE);
-    FloatOr(item["yaw"], place.Yaw, YAW_RANGE);
+    ReadPlace(item, place);
+  });
+}
+
+// A bridge's guards name the part's enemies by number, each once.
+void ReadGuards(const DataField& field, int enemies, std::vector<int>& out) {
+  if (!field.Present() || !field.List(ENEMIES_COUNT)) return;
+  for (const DataField& item : field.Items()) {
+    const auto number = item.Number(DataRange<int>{1, static_cast<int>(ENEMIES_COUNT.Max)});
+    if (!number) continue;
+    if (*number > enemies)
+      item.Error(Concat("names enemy ", *number, " but the part has ", enemies));
+    else if (std::find(out.begin(), out.end(), *number) != out.end())
+      item.Error(Concat("names enemy ", *number, " twice"));
+    else
+      out.push_back(*number);
+  }
+}
+
+void ReadBridges(const DataField& field, int enemies, std::vector<BridgePlace>& out) {
+  ReadList<BridgePlace>(field, PLACES_COUNT, out, [enemies](const DataField& item, BridgePlace& bridge) {
+    item.KnownKeys({"position", "size", "yaw", "guards", "note"}, UnknownKeys::Refuse);
+    ReadPlace(item, bridge.At);
+    ReadGuards(item["guards"], enemies, bridge.Guards);
   });
 }
 
@@ -264,7 +291,7 @@ void ReadPart(const DataField& part, LevelPartData& out, const LevelLoadContext&
            [&](const DataField& item) { ReadImage(item, out.Images, context); });
   ReadObjects(part["glassPanes"], out.GlassPanes);
   ReadObjects(part["bouncyBlocks"], out.BouncyBlocks);
-  ReadObjects(part["bridges"], out.Bridges);
+  ReadBridges(part["bridges"], static_cast<int>(out.Enemies.size()), out.Bridges);
   ReadObjects(part["pushables"], out.Pushables);
   if (part["pinata"].Present()) {
     if (part["pinata"].Object()) {

@@ -120,6 +120,12 @@ struct ObjectPlace {
   float Yaw = 0.f;
 };
 
+// A bridge: its place, and the part's enemies (1 = its first) that must be down before it rises.
+struct BridgePlace {
+  ObjectPlace At;
+  std::vector<int> Guards;
+};
+
 struct LevelPartData {
   std::vector<FloorPiece> Floors;
   std::vector<RopeEdge> Ropes;
@@ -136,7 +142,7 @@ struct LevelPartData {
   std::vector<PixelImagePlace> Images;
   std::vector<ObjectPlace> GlassPanes;
   std::vector<ObjectPlace> BouncyBlocks;
-  std::vector<ObjectPlace> Bridges;
+  std::vector<BridgePlace> Bridges;
   std::vector<ObjectPlace> Pushables;
   std::optional<ObjectPlace> Pinata;  // a piñata part is won by breaking it
 };

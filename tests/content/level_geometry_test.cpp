@@ -78,8 +78,10 @@ TEST_F(LevelGeometryTest, TwoPartTemplateMakesItsBodiesAndMarkers) {
   const LevelGeometry built = BuildLevelGeometry(scene, level, root);
 
   EXPECT_EQ(OnLayer("Floor").size(), 3u);
-  // Two posts and two ropes on the roped edge, one wall, one pushable; nothing on the drop-off.
-  EXPECT_EQ(OnLayer("Environment").size(), 6u);
+  // Two posts and two ropes on the roped edge and one wall; nothing on the drop-off. The
+  // pushable rests on its own layer until it is punched.
+  EXPECT_EQ(OnLayer("Environment").size(), 5u);
+  EXPECT_EQ(OnLayer("Pushable").size(), 1u);
   ASSERT_EQ(built.Parts.size(), 2u);
   EXPECT_EQ(built.Parts[0].Root->Name(), "Part 1");
   EXPECT_EQ(built.Parts[0].Floors.size(), 2u);

@@ -99,9 +99,47 @@ const BadCase kBadCases[] = {
      R"("ending": [0, 0, 5], "placePoints": [{"position": [0, 0, 0], "chances": [{"template": "Crate", "weight": 0}]}])",
      "placePoints[0].chances"},
     {"NotJson", R"("name": "test_arena",)", R"("name": "test_arena",,)", "broken.json"},
+    {"ObjectPlaceOfWrongType", R"("ending": [0, 0, 5])",
+     R"("ending": [0, 0, 5], "glassPanes": [{"position": [0, 0, 1], "size": "thin"}])",
+     "parts[0].glassPanes[0].size"},
+    {"ObjectPlaceFarAway", R"("ending": [0, 0, 5])",
+     R"("ending": [0, 0, 5], "pushables": [{"position": [0, 0, 5000]}])",
+     "parts[0].pushables[0].position[2]"},
+    {"PinataTurned", R"("ending": [0, 0, 5])",
+     R"("ending": [0, 0, 5], "pinata": {"position": [0, 1, 1], "yaw": 90})", "parts[0].pinata"},
+    {"GuardsOnABouncyBlock", R"("ending": [0, 0, 5])",
+     R"("ending": [0, 0, 5], "bouncyBlocks": [{"position": [0, 0, 1], "guards": [1]}])",
+     "parts[0].bouncyBlocks[0]"},
+    {"GuardBeyondThePartsEnemies", R"("ending": [0, 0, 5])",
+     R"("ending": [0, 0, 5], "bridges": [{"position": [0, 0, 1], "guards": [2]}])",
+     "bridges[0].guards[0]: names enemy 2 but the part has 1"},
+    {"GuardTwice", R"("ending": [0, 0, 5])",
+     R"("ending": [0, 0, 5], "bridges": [{"position": [0, 0, 1], "guards": [1, 1]}])",
+     "bridges[0].guards[1]: names enemy 1 twice"},
+    {"GuardZero", R"("ending": [0, 0, 5])",
+     R"("ending": [0, 0, 5], "bridges": [{"position": [0, 0, 1], "guards": [0]}])",
+     "bridges[0].guards[0]"},
+    {"GuardsNotAList", R"("ending": [0, 0, 5])",
+     R"("ending": [0, 0, 5], "bridges": [{"position": [0, 0, 1], "guards": "all"}])",
+     "bridges[0].guards"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, LevelTemplateBadInput, ::testing::ValuesIn(kBadCases),
                          [](const auto& info) { return std::string(info.param.Label); });
+
+TEST_F(LevelTemplateTest, ABridgeNamesItsGuardsAmongThePartsEnemies) {
+  const auto level = ParseLevelTemplate(
+      Replace(kValid, R"("ending": [0, 0, 5])",
+              R"("ending": [0, 0, 5], "bridges": [{"position": [0, -0.3, 1], "size": [1.4, 0.3, 4],
+                 "guards": [1]}, {"position": [2, 0, 1]}])"),
+      "levels/test.json", log);
+  ASSERT_TRUE(level);
+  EXPECT_TRUE(capture.Lines().empty());
+  const auto& bridges = level->Parts[0].Bridges;
+  ASSERT_EQ(bridges.size(), 2u);
+  EXPECT_EQ(bridges[0].Guards, std::vector<int>{1});
+  EXPECT_EQ(bridges[0].At.Size, glm::vec3(1.4f, 0.3f, 4.f));
+  EXPECT_TRUE(bridges[1].Guards.empty());  // it rises at once
+}
 
 TEST_F(LevelTemplateTest, BeginningOnALaterPartIsRefused) {
   const std::string twoParts = Replace(

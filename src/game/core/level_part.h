@@ -50,6 +50,9 @@ class LevelPart : public Component {
   // Whether an enemy boxer of the part still stands (the crowd hurries once none does).
   virtual bool HasEnemyBoxers() const { return false; }
 
+  // The part's piñata has burst; a piñata part wins its level on it.
+  virtual void OnPinataDestroyed() {}
+
   void OnDestroyed() override { OnPartDestroyed.Raise(); }
 };
 

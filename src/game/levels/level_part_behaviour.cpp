@@ -10,10 +10,12 @@
 #include "game/core/level_manager.h"
 #include "game/core/level_settings.h"
 #include "game/core/time_scale_manager.h"
-#include "game/enemies/crowds/crowd_spawner.h"
 #include "game/boxers/boxer_behaviour.h"
 #include "game/boxers/ragdoll_behaviour.h"
+#include "game/enemies/bridge_behaviour.h"
+#include "game/enemies/crowds/crowd_spawner.h"
 #include "game/enemies/enemy_behaviour.h"
+#include "game/enemies/pinata_behaviour.h"
 #include "game/generation/level_difficulty_manager.h"
 #include "game/generation/temp_enemies_provider.h"
 #include "game/levels/checkpoint_behaviour.h"
@@ -90,6 +92,7 @@ void LevelPartBehaviour::CollectFromDescendants() {
   std::vector<SimpleEnemyBehaviour*> crowd;
   Object().GetComponentsInChildren<SimpleEnemyBehaviour>(crowd, true);
   for (SimpleEnemyBehaviour* figure : crowd) simpleEnemies.emplace_back(figure);
+  pinata = Ref<PinataBehaviour>(Object().GetComponentInChildren<PinataBehaviour>(true));
 }
 
 std::int32_t LevelPartBehaviour::LevelNumber() const {
@@ -128,11 +131,21 @@ void LevelPartBehaviour::ReplaceEnemiesIfNecessary(std::int32_t partIndex, std::
     if (!old) continue;
     const glm::vec3 position = old->GetTransform().Position();
     const glm::quat rotation = old->GetTransform().Rotation();
-    scene.Destroy(*old);
+    scene.Destroy(*old);  // deferred: the old brain is still there to hand its guards over
     SceneObject& made = scene.Instantiate(*replacement, position, rotation);
     if (auto* fresh = made.GetComponentInChildren<EnemyBehaviour>(true)) replaced.emplace_back(fresh);
+    HandOverGuards(*enemy, made);
   }
   enemyBoxers = std::move(replaced);
+}
+
+// A bridge guarded by the enemy that stood here waits for its replacement.
+void LevelPartBehaviour::HandOverGuards(const EnemyBehaviour& guard, SceneObject& made) {
+  EnemyBehaviour* fresh = made.GetComponentInChildren<EnemyBehaviour>(true);
+  if (!fresh) return;
+  std::vector<BridgeBehaviour*> bridges;
+  Object().GetComponentsInChildren<BridgeBehaviour>(bridges, true);
+  for (BridgeBehaviour* bridge : bridges) bridge->ReplaceGuard(guard, *fresh);
 }
 
 void LevelPartBehaviour::EnableBoxers(bool enable) {
@@ -284,7 +297,9 @@ Transform* LevelPartBehaviour::GetClosestSimpleEnemy(const glm::vec3& from) cons
 
 Transform* LevelPartBehaviour::GetClosestTarget(const glm::vec3& from) const {
   if (EnemyBehaviour* enemy = GetClosestEnemyBoxer(from)) return EnemyHead(*enemy);
-  return GetClosestSimpleEnemy(from);
+  if (Transform* simple = GetClosestSimpleEnemy(from)) return simple;
+  const PinataBehaviour* hanging = pinata.Get();
+  return hanging && hanging->Object().ActiveInHierarchy() ? &hanging->GetTransform() : nullptr;
 }
 
 Transform* LevelPartBehaviour::GetClosestCheckpoint(const glm::vec3& from) const {

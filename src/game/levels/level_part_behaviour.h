@@ -20,6 +20,7 @@ class Camera;
 class CheckpointBehaviour;
 class EnemyBehaviour;
 class LevelBehaviour;
+class PinataBehaviour;
 struct ObjectTemplate;
 
 // Rules:
@@ -29,7 +30,8 @@ struct ObjectTemplate;
 // - Replacement: level 1 part 0 always takes the tutorial boxer; otherwise the typed roster (with
 //   UseTypedEnemies) or the difficulty tiers (always asked, so its draw happens either way) give
 //   the template, used only with UseTypedEnemies or more than one part per level. Replacements
-//   are made at the scene root where the old ones stood, last enemy first.
+//   are made at the scene root where the old ones stood, last enemy first; a bridge the old one
+//   guarded waits for the newcomer.
 // - A removal of a listed enemy re-runs the win check; any other removal changes nothing. While
 //   an enemy is left the player chooses its target again; when none is left the completion
 //   routine starts, once: slow motion (0.2) for a real second, normal speed, CompletePart, and
@@ -67,7 +69,7 @@ class LevelPartBehaviour : public LevelPart {
 
   void RemoveBoxer(EnemyBehaviour& enemy);
   void RemoveSimpleBoxer(SimpleEnemyBehaviour& enemy) override;
-  void OnPinataDestroyed();
+  void OnPinataDestroyed() override;
 
   // Distances are from `from`, the player's body.
   Transform* GetClosestTarget(const glm::vec3& from) const override;
@@ -89,6 +91,7 @@ class LevelPartBehaviour : public LevelPart {
   const ObjectTemplate* ChooseReplacement(std::int32_t partIndex, std::int32_t level,
                                           bool& forced);
   void EnableBoxers(bool enable);
+  void HandOverGuards(const EnemyBehaviour& guard, SceneObject& made);
   void CheckIfWin();
   void WatchDeaths();
   void StopWatchingDeaths();
@@ -103,6 +106,7 @@ class LevelPartBehaviour : public LevelPart {
   std::int32_t levelPartIndex = 0;
   Ref<Camera> mainCamera;
   std::vector<Ref<CheckpointBehaviour>> checkpoints;
+  Ref<PinataBehaviour> pinata;  // a piñata part's aim point once its enemies are down
 
   std::vector<Subscription> deathWatches;  // one per enemy boxer's death
 };

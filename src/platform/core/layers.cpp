@@ -19,6 +19,8 @@ LayerTable::LayerTable() {
   names[13] = "Kinematic Environment";
   names[14] = "SimpleEnemy";
   names[15] = "Dead";
+  names[16] = "Pushable";  // props at rest; punched and flying they are "Environment"
+  names[17] = "Debris";    // glass shards and spilled coins: they fall, they block no one
 }
 
 int LayerTable::NameToLayer(std::string_view name) const {
