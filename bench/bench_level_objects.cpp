@@ -53,7 +53,7 @@ void BM_BonusArenaFrameAfterBurst(benchmark::State& state) {
   SceneObject& root =
       scene.Instantiate(*s.bonus, glm::vec3(0.f, 0.f, 40.f), glm::quat(1.f, 0.f, 0.f, 0.f));
   root.GetComponent<LevelBehaviour>()->GenerateParts();
-  const ObjectTemplate& coin = RegisterLevelObjectTemplates(scene).PlaceholderCoin;
+  const ObjectTemplate& coin = RegisterLevelObjectTemplates(scene).SpilledCoin;
   const glm::vec3 pinata(0.f, 1.6f, 41.5f);
   Random& random = scene.GetRandom();
   for (int i = 0; i < 125; ++i) {

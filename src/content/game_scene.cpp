@@ -29,9 +29,7 @@ namespace sj {
 namespace {
 
 // The piñata's bonus arena ends every block of levels the progression row shows (five boxes).
-// It stays out of the providers until the piñata can burst: nothing else wins a bonus level, so
-// one would stand until the player gave it up.
-constexpr bool USE_BONUS_LEVELS = false;
+constexpr bool USE_BONUS_LEVELS = true;
 constexpr int BONUS_LEVEL_EVERY = 5;
 
 // A provider of one set; the boss arena stands in at every boss level, and (with the switch

@@ -14,11 +14,13 @@
 #include "game/boxers/boxer_behaviour.h"
 #include "game/boxers/movement_behaviour.h"
 #include "game/enemies/enemy_behaviour.h"
+#include "game/enemies/pinata_behaviour.h"
 #include "game/generation/level_difficulty_manager.h"
 #include "game/levels/checkpoint_behaviour.h"
 #include "game/levels/level_behaviour.h"
 #include "game/levels/level_part_behaviour.h"
 #include "game/player/player_behaviour.h"
+#include "game/screens/win_panel.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
@@ -137,9 +139,13 @@ void BuildPart(Scene& scene, const LevelTemplateData& level, const LevelPartData
                const LevelPartObjects& part, int& enemies) {
   if (!part.Root) return;
   auto& behaviour = part.Root->AddComponent<LevelPartBehaviour>();
-  // A piñata part is won by breaking its piñata; the win screen's one-time award will hear the
-  // piñata's OnBurst here.
+  // A piñata part is won by breaking its piñata, and its burst earns the win screen's one-time
+  // coin award.
   behaviour.isPinataLevel = part.Pinata != nullptr;
+  if (PinataBehaviour* pinata = part.Pinata ? part.Pinata->GetComponent<PinataBehaviour>() : nullptr)
+    pinata->OnBurst.Subscribe([&scene] {
+      if (WinPanel* win = PanelRegistry::Of(scene).Get<WinPanel>()) win->ShouldGiveAwardOnce = true;
+    });
   if (part.PlayerSpawn) PlacePlayer(scene, *part.PlayerSpawn, *part.Root);
   const int firstEnemy = enemies + 1;
   for (const LevelSpawnInfo* spawn : part.EnemySpawns)

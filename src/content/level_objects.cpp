@@ -14,6 +14,7 @@
 #include "game/enemies/bridge_behaviour.h"
 #include "game/enemies/enemy_behaviour.h"
 #include "game/enemies/pinata_behaviour.h"
+#include "game/levels/coin_behaviour.h"
 #include "platform/animation/gradient.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -290,7 +291,7 @@ ParticleSystem& ConfettiBurst(SceneObject& root, int count, float speed, float s
   return system;
 }
 
-void BuildPlaceholderCoin(SceneObject& root) {
+void BuildSpilledCoin(SceneObject& root) {
   Scene& scene = root.GetScene();
   root.SetLayer(Layer(scene, "Debris"));
   Visual(root, "Coin Mesh", Assets(scene).Round, Assets(scene).Gold, glm::vec3(0.f),
@@ -305,6 +306,8 @@ void BuildPlaceholderCoin(SceneObject& root) {
       disc.emplace_back(std::cos(angle) * kCoinRadius, std::sin(angle) * kCoinRadius, z);
   }
   root.AddComponent<ConvexCollider>().SetPoints(std::move(disc));
+  // An ordinary arena coin once it lands: walked into, it counts and flies to the player.
+  root.AddComponent<CoinBehaviour>();
 }
 
 struct LevelObjectTemplateStore {
@@ -317,7 +320,7 @@ const LevelObjectTemplates& RegisterLevelObjectTemplates(Scene& scene) {
   auto& store = scene.PerScene<LevelObjectTemplateStore>();
   if (!store.Templates) {
     store.Templates = std::make_unique<LevelObjectTemplates>(LevelObjectTemplates{
-        {std::string(kPlaceholderCoinTemplate), BuildPlaceholderCoin},
+        {std::string(kSpilledCoinTemplate), BuildSpilledCoin},
         {std::string(kPinataHitParticlesTemplate),
          [](SceneObject& root) { ConfettiBurst(root, 40, 4.f, 0.12f); }},
         {std::string(kPinataExplosionTemplate),
@@ -325,7 +328,7 @@ const LevelObjectTemplates& RegisterLevelObjectTemplates(Scene& scene) {
     });
     const LevelObjectTemplates& t = *store.Templates;
     for (const ObjectTemplate* each :
-         {&t.PlaceholderCoin, &t.PinataHitParticles, &t.PinataExplosionParticles})
+         {&t.SpilledCoin, &t.PinataHitParticles, &t.PinataExplosionParticles})
       scene.Templates().Register(*each);
   }
   return *store.Templates;
@@ -521,7 +524,7 @@ SceneObject& BuildPinata(Scene& scene, SceneObject& parent, std::string name,
   rope.Swing2Span = 50.f;
   rope.TwistSpan = 30.f;
   auto& behaviour = pinata.AddComponent<PinataBehaviour>();
-  behaviour.CoinTemplate = scene.Templates().Find(kPlaceholderCoinTemplate);
+  behaviour.CoinTemplate = scene.Templates().Find(kSpilledCoinTemplate);
   behaviour.HitParticlesTemplate = &templates.PinataHitParticles;
   behaviour.PinataExplosionParticles = &templates.PinataExplosionParticles;
   return Ready(pinata);

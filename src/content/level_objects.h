@@ -19,13 +19,13 @@ class SceneObject;
 
 // The coin the piñata spills until the arena coins arrive: a small gold disc body. Whoever
 // brings the real coin swaps it in here (or sets the piñata's CoinTemplate).
-inline constexpr std::string_view kPlaceholderCoinTemplate = "PlaceholderCoin";
+inline constexpr std::string_view kSpilledCoinTemplate = "Spilled Coin";
 inline constexpr std::string_view kPinataHitParticlesTemplate = "PinataHitParticles";
 inline constexpr std::string_view kPinataExplosionTemplate = "PinataExplosionParticles";
 
 // The scene's level object templates, made once per scene and registered by the names above.
 struct LevelObjectTemplates {
-  ObjectTemplate PlaceholderCoin;
+  ObjectTemplate SpilledCoin;
   ObjectTemplate PinataHitParticles;
   ObjectTemplate PinataExplosionParticles;
 };

@@ -95,15 +95,15 @@ TEST_F(LevelObjectsTest, EachPlaceBecomesItsObjectWithItsBehaviourTuned) {
   ASSERT_TRUE(pinata);
   EXPECT_EQ(pinata->HitsLeft, 5);
   ASSERT_TRUE(pinata->CoinTemplate);
-  EXPECT_EQ(pinata->CoinTemplate->Name, kPlaceholderCoinTemplate);
+  EXPECT_EQ(pinata->CoinTemplate->Name, kSpilledCoinTemplate);
   EXPECT_TRUE(pinata->HitParticlesTemplate && pinata->PinataExplosionParticles);
   EXPECT_FALSE(built.Pinata->GetComponent<RigidBody>()->IsKinematic());  // it swings
 }
 
 TEST_F(LevelObjectsTest, TheStandInCoinIsASmallBodyOnTheDebrisLayer) {
   const LevelObjectTemplates& templates = RegisterLevelObjectTemplates(scene);
-  EXPECT_EQ(scene.Templates().Find(kPlaceholderCoinTemplate), &templates.PlaceholderCoin);
-  SceneObject& coin = scene.Instantiate(templates.PlaceholderCoin);
+  EXPECT_EQ(scene.Templates().Find(kSpilledCoinTemplate), &templates.SpilledCoin);
+  SceneObject& coin = scene.Instantiate(templates.SpilledCoin);
   EXPECT_EQ(coin.Layer(), Layer("Debris"));
   ASSERT_TRUE(coin.GetComponent<RigidBody>());
   EXPECT_LT(coin.GetComponent<RigidBody>()->Mass(), 0.5f);

@@ -16,6 +16,7 @@
 #include "game/levels/level_part_behaviour.h"
 #include "game/player/player_behaviour.h"
 #include "platform/animation/tween_factory.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -74,6 +75,8 @@ void CoinBehaviour::OnTriggerContact(const TriggerEvent& trigger) {
 void CoinBehaviour::PickUp(CoinPickUp how) {
   if (pickedUp) return;
   pickedUp = true;
+  // A spilled coin flies on its own body; the flight to the player moves it by hand from here.
+  if (RigidBody* body = GetComponent<RigidBody>()) body->SetKinematic(true);
   Scene& scene = GetScene();
   Vibrate(scene);
   int balance = 0;
