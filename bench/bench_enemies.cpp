@@ -28,10 +28,10 @@ void BM_SandboxFrameWithEnemyBrains(benchmark::State& state) {
 
   constexpr int kCountedFrames = 600;
   lines.str({});
-  const long long before = bench::AllocationCount();
+  const long long before = bench::AllAllocationCount();
   for (int i = 0; i < kCountedFrames; ++i) scene.RunFrame(1.f / 60.f);
   state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::AllocationCount() - before) / kCountedFrames;
+      static_cast<double>(bench::AllAllocationCount() - before) / kCountedFrames;
   state.counters["enemies"] = static_cast<double>(sandbox.Brains.size());
 }
 BENCHMARK(BM_SandboxFrameWithEnemyBrains)->Unit(benchmark::kMicrosecond)->MinTime(2.0);

@@ -21,6 +21,7 @@
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_contacts.h"
 #include "platform/physics/physics_joints.h"
+#include "platform/physics/physics_pair_cache.h"
 #include "platform/physics/physics_queries.h"
 #include "platform/physics/physics_settings.h"
 #include "platform/physics/physics_world.h"
@@ -167,7 +168,8 @@ struct PhysicsWorldInternals {
   // Declared in construction order; destroyed in reverse.
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
+  SortedPairCache pairCache;  // outlives the broadphase that uses it
+  btDbvtBroadphase broadphase{&pairCache};
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
