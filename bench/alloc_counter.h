@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <ostream>
+#include <streambuf>
 
 #include "platform/physics/physics_baseline.h"
 
@@ -20,6 +22,17 @@ inline const bool countingBullet = (PhysicsBaseline::CountBulletAllocations(), t
 inline long long AllAllocationCount() {
   return AllocationCount() + PhysicsBaseline::BulletAllocationCount();
 }
+
+// Where a benchmark sends a scene's printed lines: dropped, without a growing buffer.
+class DiscardedLines : public std::ostream {
+ public:
+  DiscardedLines() : std::ostream(&sink) {}
+
+ private:
+  struct Sink : std::streambuf {
+    int overflow(int c) override { return c; }
+  } sink;
+};
 }  // namespace sj::bench
 
 void* operator new(std::size_t size) {

@@ -24,6 +24,8 @@ void BM_SandboxFrame9Boxers(benchmark::State& state) {
   scene.GetLog().SetMinimumLevel(LogLevel::Warning);
   scene.AddModule<RenderModule>(scene, MakeNullRenderBackend());
   SandboxScene sandbox = BuildSandboxScene(scene);
+  bench::DiscardedLines lines;  // the referee's lines, kept off the figures
+  sandbox.Referee->SetOutput(lines);
   const BoxerTemplates& templates = RegisterBoxerTemplates(scene);
   std::vector<BoxerParts> enemies = sandbox.Enemies;
   for (int i = static_cast<int>(enemies.size()); i < kEnemies; ++i) {
