@@ -3,8 +3,6 @@
 // cost against a 16.7 ms frame, and heap allocations per steady frame.
 #include <benchmark/benchmark.h>
 
-#include <sstream>
-
 #include "alloc_counter.h"
 #include "content/sandbox_scene.h"
 #include "platform/core/scene.h"
@@ -18,7 +16,7 @@ void BM_SandboxFrameWithEnemyBrains(benchmark::State& state) {
   scene.GetLog().SetMinimumLevel(LogLevel::Warning);
   scene.AddModule<RenderModule>(scene, MakeNullRenderBackend());
   SandboxScene sandbox = BuildSandboxScene(scene);
-  std::ostringstream lines;  // the referee's lines, kept off the figures
+  bench::DiscardedLines lines;  // the referee's lines, kept off the figures
   sandbox.Referee->SetOutput(lines);
   // Past the warm-up, and long enough for every action to have run and its buffers to grow.
   const int warmUp = static_cast<int>((SandboxReferee::FIGHT_DELAY + 20.f) * 60.f);
@@ -27,11 +25,10 @@ void BM_SandboxFrameWithEnemyBrains(benchmark::State& state) {
   for (auto _ : state) scene.RunFrame(1.f / 60.f);
 
   constexpr int kCountedFrames = 600;
-  lines.str({});
-  const long long before = bench::AllocationCount();
+  const long long before = bench::AllAllocationCount();
   for (int i = 0; i < kCountedFrames; ++i) scene.RunFrame(1.f / 60.f);
   state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::AllocationCount() - before) / kCountedFrames;
+      static_cast<double>(bench::AllAllocationCount() - before) / kCountedFrames;
   state.counters["enemies"] = static_cast<double>(sandbox.Brains.size());
 }
 BENCHMARK(BM_SandboxFrameWithEnemyBrains)->Unit(benchmark::kMicrosecond)->MinTime(2.0);

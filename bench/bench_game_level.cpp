@@ -60,10 +60,10 @@ void BM_GameLevelFrame4Boxers(benchmark::State& state) {
   for (auto _ : state) scene.RunFrame(1.f / 60.f);
 
   constexpr int kCountedFrames = 600;
-  const long long before = bench::AllocationCount();
+  const long long before = bench::AllAllocationCount();
   for (int i = 0; i < kCountedFrames; ++i) scene.RunFrame(1.f / 60.f);
   state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::AllocationCount() - before) / kCountedFrames;
+      static_cast<double>(bench::AllAllocationCount() - before) / kCountedFrames;
   const LevelBehaviour* level = LevelController::Instance(scene)->CurrentLevelBehaviour.Get();
   state.counters["enemies"] =
       level ? static_cast<double>(level->GetCurrentLevelPart()->GetEnemies().size()) : 0.0;

@@ -1,9 +1,12 @@
 // One plan search of an enemy's agent with its five actions (hit, dodge, backflip, rest, keep
 // close): the cost of a planning frame against a budget of 20 us, and heap allocations per
-// search once the agent's buffers have grown (the goal is none).
+// search once the agent's buffers have grown (the goal is none). Stand-in actions show the
+// search alone; the sandbox's enemy shows it with the real actions' checks against the world.
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
+#include "content/sandbox_scene.h"
+#include "platform/render/render.h"
 #include "platform/core/scene.h"
 #include "platform/planner/planner_action.h"
 #include "platform/planner/planner_agent.h"
@@ -73,6 +76,35 @@ BENCHMARK(BM_EnemyPlanSearch)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The first enemy of the fighting sandbox, its brain on and warmed up: a search with its real
+// hit, dodge, backflip, rest and keep-close actions and their procedural checks.
+void BM_SandboxEnemyPlanSearch(benchmark::State& state) {
+  Scene scene;
+  scene.GetLog().SetMinimumLevel(LogLevel::Warning);
+  scene.AddModule<RenderModule>(scene, MakeNullRenderBackend());
+  SandboxScene sandbox = BuildSandboxScene(scene);
+  bench::DiscardedLines lines;  // the referee's lines, kept off the figures
+  sandbox.Referee->SetOutput(lines);
+  const int warmUp = static_cast<int>((SandboxReferee::FIGHT_DELAY + 5.f) * 60.f);
+  for (int i = 0; i < warmUp; ++i) scene.RunFrame(1.f / 60.f);
+  PlannerAgent& agent = *sandbox.Brains.front().Agent;
+  for (int i = 0; i < 100; ++i) agent.MakePlan();
+
+  for (auto _ : state) benchmark::DoNotOptimize(agent.MakePlan());
+
+  constexpr int kCounted = 1000;
+  const long long before = bench::AllAllocationCount();
+  for (int i = 0; i < kCounted; ++i) agent.MakePlan();
+  state.counters["allocs_per_search"] =
+      static_cast<double>(bench::AllAllocationCount() - before) / kCounted;
+  state.counters["actions"] = static_cast<double>(agent.Actions().size());
+  state.counters["nodes"] = agent.LastSearchNodes();
+}
+BENCHMARK(BM_SandboxEnemyPlanSearch)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

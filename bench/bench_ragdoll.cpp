@@ -79,9 +79,9 @@ void BM_RagdollAllocationsPerFrame(benchmark::State& state) {
   for (int i = 0; i < 100; ++i) arena.Frame();
   long long allocations = 0, frames = 0;
   for (auto _ : state) {
-    const long long before = bench::AllocationCount();
+    const long long before = bench::AllAllocationCount();
     arena.Frame();
-    allocations += bench::AllocationCount() - before;
+    allocations += bench::AllAllocationCount() - before;
     ++frames;
   }
   state.counters["allocs_per_frame"] =

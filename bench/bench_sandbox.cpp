@@ -24,6 +24,8 @@ void BM_SandboxFrame9Boxers(benchmark::State& state) {
   scene.GetLog().SetMinimumLevel(LogLevel::Warning);
   scene.AddModule<RenderModule>(scene, MakeNullRenderBackend());
   SandboxScene sandbox = BuildSandboxScene(scene);
+  bench::DiscardedLines lines;  // the referee's lines, kept off the figures
+  sandbox.Referee->SetOutput(lines);
   const BoxerTemplates& templates = RegisterBoxerTemplates(scene);
   std::vector<BoxerParts> enemies = sandbox.Enemies;
   for (int i = static_cast<int>(enemies.size()); i < kEnemies; ++i) {
@@ -48,10 +50,10 @@ void BM_SandboxFrame9Boxers(benchmark::State& state) {
   // Counted over frames of our own, outside the timed loop: the benchmark library allocates
   // when its loop starts, which would otherwise show up as a fraction per frame.
   constexpr int kCountedFrames = 600;
-  const long long before = bench::AllocationCount();
+  const long long before = bench::AllAllocationCount();
   for (int i = 0; i < kCountedFrames; ++i) scene.RunFrame(1.f / 60.f);
   state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::AllocationCount() - before) / kCountedFrames;
+      static_cast<double>(bench::AllAllocationCount() - before) / kCountedFrames;
   state.counters["boxers"] = static_cast<double>(enemies.size() + 1);
 }
 BENCHMARK(BM_SandboxFrame9Boxers)->Unit(benchmark::kMicrosecond)->MinTime(2.0);

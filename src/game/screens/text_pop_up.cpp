@@ -1,6 +1,5 @@
 #include "game/screens/text_pop_up.h"
 
-#include <utility>
 
 #include "platform/core/scene.h"
 #include "platform/animation/tween_factory.h"
@@ -14,41 +13,63 @@ constexpr float kPunchElasticity = 1.f;
 
 }  // namespace
 
-void TextPopUp::OnCreated() { textField = Ref<UiText>(GetComponentInChildren<UiText>(true)); }
+void TextPopUp::OnCreated() {
+  textField = Ref<UiText>(GetComponentInChildren<UiText>(true));
+  if (UiText* field = textField.Get()) templateColor = field->Color;
+  templatePosition = GetTransform().LocalPosition();
+}
 
 void TextPopUp::Show(std::string_view text, const glm::vec4& color) {
   if (UiText* field = textField.Get()) field->Color = color;
   Show(text);
 }
 
+void TextPopUp::PrepareForReuse() {
+  if (UiText* field = textField.Get()) field->Color = templateColor;
+  // The rise is an offset on top of the placement, so it starts again from the template's.
+  GetTransform().SetLocalPosition(templatePosition);
+  Object().SetActive(true);
+}
+
+void TextPopUp::ShownOut() {
+  if (keptForReuse)
+    Object().SetActive(false);
+  else
+    GetScene().Destroy(Object());
+}
+
+// The tweens are made once, kept after they complete, and restarted by every later Show.
 void TextPopUp::Show(std::string_view text) {
   Transform& own = GetTransform();
-  KillTweens(own);
+  const glm::vec3 at = own.LocalPosition();
+  const glm::vec3 top = at + glm::vec3(0.f, settings.UpDistance, 0.f);
+  if (rise.IsActive())
+    rise.ChangeValues(at, top, settings.Duration).Restart();
+  else
+    rise = TweenMoveLocalY(own, top.y, settings.Duration).SetAutoKill(false);
+
   UiText* field = textField.Get();
-  if (field) {
-    KillTweens(*field);
-    KillTweens(field->GetTransform());
-    field->SetText(text);
-  }
-
-  TweenMoveLocalY(own, own.LocalPosition().y + settings.UpDistance, settings.Duration);
-
-  // Destroying the pop-up from the fade's end; the handle guards against an object that went
-  // earlier with its screen.
-  Scene& scene = GetScene();
-  auto destroy = [&scene, popUp = Ref<SceneObject>(&Object())] {
-    if (SceneObject* object = popUp.Get()) scene.Destroy(*object);
-  };
   if (!field) {
-    DelayedCall(*this, settings.Duration, std::move(destroy));
+    // Nothing to fade: the rise's end is the pop-up's end.
+    rise.OnComplete([this] { ShownOut(); });
     return;
   }
-  TweenAlpha(
-      *field, [field] { return field->Color.a; }, [field](float a) { field->Color.a = a; }, 0.f,
-      settings.Duration)
-      .OnComplete(std::move(destroy));
-  TweenPunchScale(field->GetTransform(), glm::vec3(settings.PunchScale), settings.Duration,
-                  kPunchVibrato, kPunchElasticity);
+  field->SetText(text);
+  if (fade.IsActive()) {
+    fade.ChangeValues(field->Color.a, 0.f, settings.Duration).Restart();
+  } else {
+    fade = TweenAlpha(
+               *field, [field] { return field->Color.a; }, [field](float a) { field->Color.a = a; },
+               0.f, settings.Duration)
+               .SetAutoKill(false)
+               .OnComplete([this] { ShownOut(); });
+  }
+  if (punch.IsActive())
+    punch.Restart();
+  else
+    punch = TweenPunchScale(field->GetTransform(), glm::vec3(settings.PunchScale),
+                            settings.Duration, kPunchVibrato, kPunchElasticity)
+                .SetAutoKill(false);
 }
 
 ObjectTemplate TextPopUpTemplate(std::string name, TextPopUp::Settings settings, float fontSize,

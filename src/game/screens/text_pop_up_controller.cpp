@@ -46,6 +46,36 @@ void TextPopUpController::SetDefaultContainer(Transform* container) {
   defaultContainer = Ref<SceneObject>(container ? &container->Object() : nullptr);
 }
 
+// A shown-out pop-up of the template, brought back under the container; null when none waits.
+TextPopUp* TextPopUpController::Reuse(const ObjectTemplate& source, Transform& container) {
+  std::erase_if(kept, [](const Kept& k) { return !k.PopUp; });
+  for (const Kept& k : kept) {
+    TextPopUp* popUp = k.PopUp.Get();
+    if (k.Template != &source || !popUp->IsShownOut()) continue;
+    if (popUp->GetTransform().Parent() != &container)
+      popUp->GetTransform().SetParent(&container, false);
+    popUp->PrepareForReuse();
+    return popUp;
+  }
+  return nullptr;
+}
+
+TextPopUp* TextPopUpController::Make(const ObjectTemplate& source, Transform& container) {
+  Scene& scene = container.Object().GetScene();
+  SceneObject& object = scene.Instantiate(source, &container);
+  TextPopUp* popUp = object.GetComponent<TextPopUp>();
+  if (!popUp) {
+    scene.GetLog().Warning(
+        Concat("Pop-up template '", source.Name, "' has no TextPopUp; nothing shown"));
+    scene.Destroy(object);
+    return nullptr;
+  }
+  popUp->SetKeptForReuse(true);
+  if (kept.capacity() == 0) kept.reserve(16);  // a fight's worth, grown once
+  kept.push_back({&source, Ref<TextPopUp>(popUp)});
+  return popUp;
+}
+
 TextPopUp* TextPopUpController::PopUp(std::string_view text, std::optional<glm::vec4> color,
                                       const glm::vec3& worldPosition,
                                       const ObjectTemplate* textPopUpTemplate,
@@ -53,18 +83,11 @@ TextPopUp* TextPopUpController::PopUp(std::string_view text, std::optional<glm::
   const ObjectTemplate* source = textPopUpTemplate ? textPopUpTemplate : defaultTextPopUpTemplate;
   Transform* parent = container ? container : DefaultContainer();
   if (!source || !parent) return nullptr;
+  TextPopUp* popUp = Reuse(*source, *parent);
+  if (!popUp) popUp = Make(*source, *parent);
+  if (!popUp) return nullptr;
 
-  Scene& scene = parent->Object().GetScene();
-  SceneObject& object = scene.Instantiate(*source, parent);
-  TextPopUp* popUp = object.GetComponent<TextPopUp>();
-  if (!popUp) {
-    scene.GetLog().Warning(
-        Concat("Pop-up template '", source->Name, "' has no TextPopUp; nothing shown"));
-    scene.Destroy(object);
-    return nullptr;
-  }
-
-  const bool visible = PlaceOverWorldPosition(object, *parent, worldPosition);
+  const bool visible = PlaceOverWorldPosition(popUp->Object(), *parent, worldPosition);
   UiText* field = popUp->TextField();
   if (color && field) field->Color = *color;
   if (!visible && field) field->Color.a = 0.f;

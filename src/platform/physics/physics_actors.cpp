@@ -42,7 +42,13 @@ void PhysicsWorldInternals::FlushAdds() {
 }
 
 PhysicsActor& PhysicsWorldInternals::NewActor(ActorKind kind) {
-  auto actor = std::make_unique<PhysicsActor>();
+  std::unique_ptr<PhysicsActor> actor;
+  if (spareActors.empty()) {
+    actor = std::make_unique<PhysicsActor>();
+  } else {
+    actor = std::move(spareActors.back());
+    spareActors.pop_back();
+  }
   actor->kind = kind;
   actor->index = actors.size();
   actors.push_back(std::move(actor));
@@ -56,6 +62,9 @@ void PhysicsWorldInternals::DeleteActor(PhysicsActor& actor) {
     std::swap(actors[index], actors.back());
     actors[index]->index = index;
   }
+  // Kept for the next actor: a released glove's body comes back with every throw.
+  ResetForReuse(*actors.back());
+  spareActors.push_back(std::move(actors.back()));
   actors.pop_back();
 }
 

@@ -2,11 +2,10 @@
 // PhysicsWorld's bodies, shapes, filters and joints, stepped without our layer's work.
 #include "platform/physics/physics_world_internal.h"
 #include "platform/physics/physics_baseline.h"
+#include "platform/physics/physics_block_cache.h"
 
 #include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
 
-#include <atomic>
-#include <cstdlib>
 
 namespace sj {
 
@@ -157,21 +156,8 @@ bool PhysicsBaseline::SphereSweep(std::size_t ignore, const glm::vec3& origin, f
   return true;
 }
 
-namespace {
-std::atomic<long long>& BulletAllocations() {
-  static std::atomic<long long> count{0};
-  return count;
-}
-void* CountingAlloc(size_t size) {
-  BulletAllocations().fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
-}
-void CountingFree(void* block) { std::free(block); }
-}  // namespace
-
-void PhysicsBaseline::CountBulletAllocations() {
-  btAlignedAllocSetCustom(&CountingAlloc, &CountingFree);
-}
-long long PhysicsBaseline::BulletAllocationCount() { return BulletAllocations().load(); }
+// Bullet's blocks go through the world's block cache, which counts what it takes from the heap.
+void PhysicsBaseline::CountBulletAllocations() { InstallBulletBlockCache(); }
+long long PhysicsBaseline::BulletAllocationCount() { return BulletHeapAllocations(); }
 
 }  // namespace sj

@@ -35,8 +35,8 @@ class PhysicsBaseline {
   bool SphereSweep(std::size_t ignore, const glm::vec3& origin, float radius,
                    const glm::vec3& direction, float distance, unsigned mask, float& hitDistance);
 
-  // Benchmark instrumentation: routes Bullet's own allocations through a counter. Call before
-  // any Bullet object exists.
+  // Benchmark instrumentation: Bullet's own heap allocations (they bypass operator new), as
+  // the block cache that serves every world counts them.
   static void CountBulletAllocations();
   static long long BulletAllocationCount();
 

@@ -4,6 +4,7 @@
 
 #include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/physics/physics_world_internal.h"
@@ -99,7 +100,13 @@ bool PhysicsWorldInternals::TryCreateJoint(Joint& joint) {
   btRigidBody& rbA = *a.object;
   btRigidBody& rbB = b ? *b->object : btTypedConstraint::getFixedBody();
 
-  auto record = std::make_unique<PhysicsJointRecord>();
+  std::unique_ptr<PhysicsJointRecord> record;
+  if (spareJointRecords.empty()) {
+    record = std::make_unique<PhysicsJointRecord>();
+  } else {
+    record = std::move(spareJointRecords.back());
+    spareJointRecords.pop_back();
+  }
   if (auto* hinge = dynamic_cast<HingeJoint*>(&joint)) {
     auto c = std::make_unique<btHingeConstraint>(rbA, rbB, frameA, frameB);
     if (hinge->UseLimits)
@@ -138,7 +145,13 @@ void PhysicsWorldInternals::DestroyJoint(PhysicsJointRecord& record, bool retry)
     joint.pending = true;
     pendingJoints.push_back(&joint);
   }
-  std::erase_if(jointRecords, [&](const auto& r) { return r.get() == &record; });
+  // The record waits for the next joint (a rebuilt hand re-makes its wrist every throw).
+  const auto it = std::find_if(jointRecords.begin(), jointRecords.end(),
+                               [&](const auto& r) { return r.get() == &record; });
+  if (it == jointRecords.end()) return;
+  record = PhysicsJointRecord{};
+  spareJointRecords.push_back(std::move(*it));
+  jointRecords.erase(it);
 }
 
 // ================================================================================================

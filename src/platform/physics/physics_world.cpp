@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/physics/physics_block_cache.h"
 #include "platform/physics/physics_world_internal.h"
 
 namespace sj {
@@ -56,6 +57,7 @@ btScalar CombineRestitution(const btCollisionObject* a, const btCollisionObject*
 // ================================================================================================
 PhysicsWorldInternals::PhysicsWorldInternals(Scene& scene, const PhysicsSettings& settings)
     : scene(scene), log(scene.GetLog()), settings(settings) {
+  InstallBulletBlockCache();  // normally in place already; this keeps the file linked in
   matrix.fill(kAllLayers);
   world.setGravity(ToBt(settings.Gravity));
   world.getSolverInfo().m_numIterations = std::max(1, settings.SolverIterations);

@@ -21,6 +21,7 @@
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_contacts.h"
 #include "platform/physics/physics_joints.h"
+#include "platform/physics/physics_pair_cache.h"
 #include "platform/physics/physics_queries.h"
 #include "platform/physics/physics_settings.h"
 #include "platform/physics/physics_world.h"
@@ -118,6 +119,20 @@ struct PhysicsActor {
   }
 };
 
+// A spare record made fresh again (its Bullet objects freed), its lists keeping their room.
+inline void ResetForReuse(PhysicsActor& actor) {
+  std::vector<Collider*> children = std::move(actor.children);
+  std::vector<PhysicsActor*> triggers = std::move(actor.triggers);
+  std::vector<PhysicsJointRecord*> joints = std::move(actor.joints);
+  actor = PhysicsActor{};
+  children.clear();
+  triggers.clear();
+  joints.clear();
+  actor.children = std::move(children);
+  actor.triggers = std::move(triggers);
+  actor.joints = std::move(joints);
+}
+
 struct PhysicsJointRecord {
   Joint* joint = nullptr;
   std::unique_ptr<btTypedConstraint> constraint;
@@ -167,7 +182,8 @@ struct PhysicsWorldInternals {
   // Declared in construction order; destroyed in reverse.
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
+  SortedPairCache pairCache;  // outlives the broadphase that uses it
+  btDbvtBroadphase broadphase{&pairCache};
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
@@ -175,6 +191,9 @@ struct PhysicsWorldInternals {
   std::vector<std::unique_ptr<PhysicsActor>> actors;
   std::vector<PhysicsActor*> bodyOrder;  // body actors, parents before children
   std::vector<std::unique_ptr<PhysicsJointRecord>> jointRecords;
+  // Records of removed actors and joints, reused before new ones are made.
+  std::vector<std::unique_ptr<PhysicsActor>> spareActors;
+  std::vector<std::unique_ptr<PhysicsJointRecord>> spareJointRecords;
   std::vector<RigidBody*> pendingBodies;
   std::vector<Collider*> pendingColliders;
   std::vector<Joint*> pendingJoints;

@@ -102,6 +102,8 @@ void PuppetController::SetState(PuppetState value) {
   if (value == state) return;
   state = value;
   restTime = 0.f;
+  resting = false;
+  stillTime = 0.f;
   hasLastTarget = false;
   if (frozenInPlace && value != PuppetState::Frozen) {
     SetPartsKinematic(false);
@@ -126,6 +128,7 @@ void PuppetController::TeleportToTarget() {
     const Transform& bone = part->Target->GetTransform();
     part->GetTransform().SetPositionAndRotation(bone.Position(), bone.Rotation());
   }
+  Wake();
   ZeroVelocities();
   hasLastTarget = false;
 }
@@ -144,7 +147,10 @@ void PuppetController::OnPhysicsStep() {
   const float seconds = GetTime().DeltaTime();
   if (seconds <= 0.f) return;
   if (state == PuppetState::Alive) {
-    Track(seconds);
+    if (resting && ShouldWake()) Wake();
+    if (resting) return;
+    WatchForStillness(seconds);
+    if (!resting) Track(seconds);
   } else if (state == PuppetState::Frozen && !frozenInPlace) {
     WatchForRest(seconds);
   }
@@ -233,6 +239,74 @@ void PuppetController::WatchForRest(float seconds) {
   SetPartsKinematic(true);
   frozenInPlace = true;
   OnFrozen.Raise();
+}
+
+// --- Rest ------------------------------------------------------------------------------------
+
+bool PuppetController::RootMoved() const {
+  const Animator* animator = TargetAnimator.Get();
+  if (!animator) return false;
+  const Transform& root = animator->GetTransform();
+  // A tenth of a millimetre or a few hundredths of a degree: anything the mover really does.
+  return glm::distance(root.Position(), stillRootPosition) > 1e-4f ||
+         std::abs(glm::dot(root.Rotation(), stillRootRotation)) < 0.9999999f;
+}
+
+// How far the part's centre of mass is from where its bone would put it: a turn shows as well
+// as a shift, even on a part whose origin is its joint.
+float PuppetController::Stray(const PuppetBodyPart& part) const {
+  const RigidBody& body = *part.body;
+  const Transform& bone = part.Target->GetTransform();
+  const glm::vec3 com = body.WorldCenterOfMass();
+  const glm::vec3 comLocal = glm::inverse(body.Rotation()) * (com - body.Position());
+  return glm::distance(com, bone.Position() + bone.Rotation() * comLocal);
+}
+
+void PuppetController::WatchForStillness(float seconds) {
+  const Animator* animator = TargetAnimator.Get();
+  if (!CanRest || !animator || PinWeight < 0.999f) {
+    stillTime = 0.f;
+    return;
+  }
+  bool still = !RootMoved();
+  for (const auto& part : parts) {
+    RigidBody* body = part ? part->Body() : nullptr;
+    const SceneObject* bone = part ? part->Target.Get() : nullptr;
+    if (!still) break;
+    if (!body || !bone || !body->IsInWorld() || body->IsKinematic()) continue;
+    still = glm::length(body->Velocity()) < RestSpeed && Stray(*part) < RestTolerance;
+  }
+  stillRootPosition = animator->GetTransform().Position();
+  stillRootRotation = animator->GetTransform().Rotation();
+  stillTime = still ? stillTime + seconds : 0.f;
+  if (stillTime >= RestDelay) Rest();
+}
+
+void PuppetController::Rest() {
+  resting = true;
+  SetPartsCanSleep(true);
+  for (const auto& part : parts)
+    if (RigidBody* body = part ? part->Body() : nullptr) body->Sleep();
+}
+
+bool PuppetController::ShouldWake() const {
+  if (!CanRest || PinWeight < 0.999f || RootMoved()) return true;
+  for (const auto& part : parts) {
+    RigidBody* body = part ? part->Body() : nullptr;
+    const SceneObject* bone = part ? part->Target.Get() : nullptr;
+    if (!body || !body->IsInWorld() || body->IsKinematic()) continue;
+    if (!body->IsSleeping()) return true;  // Bullet woke it: a contact, a push, code
+    if (bone && Stray(*part) > RestTolerance) return true;
+  }
+  return false;
+}
+
+void PuppetController::Wake() {
+  stillTime = 0.f;
+  if (!resting) return;
+  resting = false;
+  // Tracking parts never sleep on their own, or they would stop following.
+  SetPartsCanSleep(state != PuppetState::Alive);
 }
 
 // --- Balance ---------------------------------------------------------------------------------

@@ -19,6 +19,13 @@
 // - Puppet states: Alive tracks as above; Dead is limp; Frozen is limp and, once every part has
 //   been at rest for FreezeDelay, turns the parts kinematic where they lie. Resurrect brings the
 //   puppet back standing on the animated pose with zero velocities.
+// - Rest: an Alive, fully pinned puppet whose animated root holds still, whose parts stay within
+//   RestTolerance of their bones and move slower than RestSpeed for RestDelay seconds lets every
+//   part sleep and stops tracking, so an idle boxer costs the world almost nothing. It wakes
+//   (parts awake, tracking again) as soon as Bullet wakes a part (a contact with a moving body, a
+//   push, a velocity or force from code), the root moves or turns, a bone strays further than
+//   RestTolerance from its part (a punch, a get-up), the pin weight drops, or the state changes.
+//   A hit on a resting part is solved in the same step as on an awake one.
 // - Contacts of a body part with anything outside the puppet and its animated body reach
 //   PuppetController::OnBodyPartCollision; those on CollisionLayers also reach
 //   BalanceBehaviour::OnCollision, whatever the puppet state.
@@ -103,6 +110,11 @@ class PuppetController : public Component {
   // Written by the balance behaviour (0..1).
   float PinWeight = 1.f;
   float MuscleWeight = 1.f;
+  // Rest while idle (see the rules above); false keeps the parts awake for good.
+  bool CanRest = true;
+  float RestDelay = 1.f;        // seconds of stillness before the parts sleep
+  float RestTolerance = 0.06f;  // metres a part's centre may stray from its bone's pose
+  float RestSpeed = 0.5f;       // parts slower than this (m/s) count as still
 
   // Parts in order, parents first; the first is the root (the pelvis). Null parent = root.
   void AddBodyPart(PuppetBodyPart& part, PuppetBodyPart* parent);
@@ -118,6 +130,10 @@ class PuppetController : public Component {
   void SetState(PuppetState value);
   // True once a Frozen puppet has come to rest and its parts are kinematic.
   bool IsFrozenInPlace() const { return frozenInPlace; }
+  // True while an idle puppet's parts sleep.
+  bool IsResting() const { return resting; }
+  // Ends a rest now and starts the stillness count again; nothing else changes.
+  void Wake();
   // Alive again, the animator back in its default states, every part on its bone's pose with
   // zero velocities.
   void Resurrect();
@@ -138,6 +154,11 @@ class PuppetController : public Component {
   void Track(float seconds);
   void TrackPart(PuppetBodyPart& part, float seconds, const glm::vec3& gravity);
   void WatchForRest(float seconds);
+  bool ShouldWake() const;
+  float Stray(const PuppetBodyPart& part) const;
+  void WatchForStillness(float seconds);
+  void Rest();
+  bool RootMoved() const;
   void SetPartsKinematic(bool value);
   void SetPartsCanSleep(bool value);
   bool IsOwnObject(const SceneObject& object) const;
@@ -148,6 +169,10 @@ class PuppetController : public Component {
   float restTime = 0.f;
   bool hasLastTarget = false;
   glm::vec3 lastTarget{0.f};
+  bool resting = false;
+  float stillTime = 0.f;
+  glm::vec3 stillRootPosition{0.f};
+  glm::quat stillRootRotation{1.f, 0.f, 0.f, 0.f};
 };
 
 class BalanceBehaviour : public Component {

@@ -43,7 +43,7 @@ class EffectsManagerTest : public testing_ui::UiFixture {
   EffectsManager* effects = nullptr;
 };
 
-TEST_F(EffectsManagerTest, ShowTextPopsADamageNumberThatRisesFadesAndIsCleanedUp) {
+TEST_F(EffectsManagerTest, ShowTextPopsADamageNumberThatRisesFadesAndShowsOut) {
   ASSERT_EQ(EffectsManager::Instance(scene), effects);
   const glm::vec3 healthBar(0.5f, 2.2f, 1.f);
   TextPopUp* popUp = effects->ShowText("-25", healthBar);
@@ -63,8 +63,8 @@ TEST_F(EffectsManagerTest, ShowTextPopsADamageNumberThatRisesFadesAndIsCleanedUp
   EXPECT_LT(popUp->TextField()->Color.a, 1.f);
 
   Frames(32);
-  EXPECT_FALSE(object);
-  EXPECT_TRUE(content->GetTransform().Children().empty());
+  ASSERT_TRUE(object);
+  EXPECT_TRUE(popUp->IsShownOut()) << "hidden, kept for the next damage number";
 }
 
 TEST_F(EffectsManagerTest, ShowBigTextPopsTheBigTemplateOverTheWorldOrigin) {

@@ -1,5 +1,5 @@
 // Text pop-ups: made from a template under the pop-up screen's content, placed over a world
-// position, then rising, punching and fading out until they are gone.
+// position, then rising, punching and fading out; shown out, they wait hidden for the next one.
 #include "game/screens/text_pop_up.h"
 
 #include <gtest/gtest.h>
@@ -47,33 +47,66 @@ class TextPopUpTest : public testing_ui::UiFixture {
   PopUpManager* manager = nullptr;
 };
 
-TEST_F(TextPopUpTest, RisesGrowsAndFadesWithinItsDurationThenIsGone) {
+TEST_F(TextPopUpTest, RisesGrowsAndFadesWithinItsDurationThenHidesForTheNextOne) {
   TextPopUp* popUp = Controller().PopUp("-25", glm::vec3(0.f));
   ASSERT_NE(popUp, nullptr);
-  const Ref<SceneObject> object(&popUp->Object());
+  SceneObject& object = popUp->Object();
   UiText& text = *popUp->TextField();
   EXPECT_EQ(text.Text(), "-25");
   EXPECT_EQ(popUp->GetTransform().Parent(), &content->GetTransform());
 
-  float highest = 0.f, largest = 1.f, lastAlpha = 1.f;
+  float highest = 0.f, largest = 1.f, lastAlpha = 1.f, halfway = 0.f;
   int frames = 0;
-  while (object && frames < 120) {
+  while (object.ActiveSelf() && frames < 120) {
     Frame();
     ++frames;
-    if (!object) break;
+    if (!object.ActiveSelf()) break;
+    if (frames == 30) halfway = popUp->GetTransform().LocalPosition().y;
     highest = std::max(highest, popUp->GetTransform().LocalPosition().y);
     largest = std::max(largest, popUp->GetTransform().LocalScale().x);
     EXPECT_LE(text.Color.a, lastAlpha);
     lastAlpha = text.Color.a;
   }
-  EXPECT_FALSE(object);
+  EXPECT_TRUE(popUp->IsShownOut());
   EXPECT_GE(frames, 59);  // one second at 60 frames per second
   EXPECT_LE(frames, 61);
   EXPECT_NEAR(highest, 0.5f, 0.01f);
   EXPECT_GT(largest, 1.2f);
   EXPECT_LT(lastAlpha, 0.05f);
-  EXPECT_EQ(TweenRunner::Of(scene).ActiveCount(), 0);
-  EXPECT_TRUE(content->GetTransform().Children().empty());
+  EXPECT_FLOAT_EQ(text.GetTransform().LocalScale().x, 1.f) << "the punch ends where it began";
+
+  // The next pop-up of the template is the same object, shown again from the start.
+  TextPopUp* again = Controller().PopUp("-7", glm::vec3(0.f));
+  EXPECT_EQ(again, popUp);
+  EXPECT_TRUE(object.ActiveSelf());
+  EXPECT_EQ(text.Text(), "-7");
+  EXPECT_FLOAT_EQ(text.Color.a, 1.f);
+  EXPECT_EQ(content->GetTransform().Children().size(), 1u);
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_FLOAT_EQ(popUp->GetTransform().LocalPosition().y, halfway) << "the same course again";
+}
+
+TEST_F(TextPopUpTest, OverlappingPopUpsAreSeparateAndReusedPopUpsTakeTheirTemplatesColour) {
+  TextPopUp* red = Controller().PopUp("-1", std::optional(glm::vec4(1, 0, 0, 1)));
+  TextPopUp* second = Controller().PopUp("-2");
+  EXPECT_NE(red, second) << "one still showing is never taken";
+  TextPopUp* praiseUp = Controller().PopUp("Nice", std::nullopt, glm::vec3(0.f), &praise);
+  EXPECT_NE(praiseUp, red);
+  EXPECT_NE(praiseUp, second);
+  for (int i = 0; i < 62; ++i) Frame();
+  UiRect& corner = MakeRect(*canvas, "Corner", {0.f, 0.f}, {200, 200});
+  TextPopUp* plain = Controller().PopUp("-3", glm::vec3(0.f), nullptr, &corner.GetTransform());
+  ASSERT_TRUE(plain == red || plain == second);
+  EXPECT_EQ(plain->TextField()->Color, glm::vec4(1.f)) << "not the red of an earlier use";
+  EXPECT_EQ(plain->GetTransform().Parent(), &corner.GetTransform());
+  EXPECT_EQ(plain->Object().SourceTemplate(), &damage);
+
+  // One made from the template by hand, not by the controller, still goes when shown out.
+  SceneObject& loose = scene.Instantiate(damage, &content->GetTransform());
+  const Ref<SceneObject> looseRef(&loose);
+  loose.GetComponent<TextPopUp>()->Show("-4");
+  for (int i = 0; i < 62; ++i) Frame();
+  EXPECT_FALSE(looseRef);
 }
 
 TEST_F(TextPopUpTest, SitsOverItsWorldPositionWithTheGivenColourTemplateAndContainer) {
@@ -95,13 +128,12 @@ TEST_F(TextPopUpTest, SitsOverItsWorldPositionWithTheGivenColourTemplateAndConta
   EXPECT_NEAR(shown.y, expected.y + risen, 0.5f);
 }
 
-TEST_F(TextPopUpTest, ABlowBehindTheCameraPopsUpInvisiblyAndIsStillCleanedUp) {
+TEST_F(TextPopUpTest, ABlowBehindTheCameraPopsUpInvisiblyAndStillShowsOut) {
   TextPopUp* popUp = Controller().PopUp("-10", glm::vec3(0, 0, -20));
   ASSERT_NE(popUp, nullptr);
-  const Ref<SceneObject> object(&popUp->Object());
   EXPECT_EQ(popUp->TextField()->Color.a, 0.f);
   for (int i = 0; i < 62; ++i) Frame();
-  EXPECT_FALSE(object);
+  EXPECT_TRUE(popUp->IsShownOut());
 }
 
 TEST_F(TextPopUpTest, NothingIsMadeWithoutAContainerOrAPopUpTemplate) {
@@ -119,15 +151,14 @@ TEST_F(TextPopUpTest, NothingIsMadeWithoutAContainerOrAPopUpTemplate) {
 
 TEST_F(TextPopUpTest, ShowingAgainStartsOver) {
   TextPopUp* popUp = Controller().PopUp("1");
-  const Ref<SceneObject> object(&popUp->Object());
   for (int i = 0; i < 45; ++i) Frame();
   popUp->Show("2", glm::vec4(0, 1, 0, 1));
   EXPECT_EQ(popUp->TextField()->Text(), "2");
   for (int i = 0; i < 45; ++i) Frame();
-  ASSERT_TRUE(object);  // the first fade no longer ends it
+  ASSERT_FALSE(popUp->IsShownOut());  // the first fade no longer ends it
   EXPECT_GT(popUp->TextField()->Color.a, 0.f);
   for (int i = 0; i < 20; ++i) Frame();
-  EXPECT_FALSE(object);
+  EXPECT_TRUE(popUp->IsShownOut());
 }
 
 }  // namespace

@@ -59,6 +59,11 @@ class RagdollTest : public ::testing::Test {
     swing->AddRotationKeyDegrees("Arm", 0.5f, {-60.f, 0.f, 0.f});
     swing->AddRotationKeyDegrees("Arm", 1.f, {0.f, 0.f, 0.f});
     layer.AddClipState("Swing", swing);
+    // A guard that holds still: what an idle boxer looks like to the rest rule.
+    auto guard = std::make_shared<AnimationClip>("Guard", 1.f, true);
+    guard->AddRotationKeyDegrees("Torso", 0.f, {0.f, 0.f, 0.f});
+    guard->AddRotationKeyDegrees("Arm", 0.f, {-30.f, 0.f, 0.f});
+    layer.AddClipState("Guard", guard);
     // Get-ups start lying as they would, with the torso 0.2 above the floor.
     auto back = Still("UpFromBack", {-90.f, 0.f, 0.f});
     back->AddPositionKey("Torso", 0.f, {0.f, -0.8f, 0.f});
@@ -124,6 +129,14 @@ class RagdollTest : public ::testing::Test {
   void Run(float seconds) {
     for (int i = 0, n = static_cast<int>(seconds * 50.f + 0.5f); i < n; ++i) scene.RunFrame(0.02f);
   }
+
+  // Holds the guard until the puppet rests (at most three seconds).
+  void RestInGuard() {
+    animator->Play("Guard");
+    for (int i = 0; i < 150 && !puppet->IsResting(); ++i) scene.RunFrame(0.02f);
+  }
+
+  bool AllPartsSleep() const { return torso->Body()->IsSleeping() && arm->Body()->IsSleeping(); }
 
   float TrackingError() const {
     return std::max(glm::distance(torso->GetTransform().Position(), torsoBone->GetTransform().Position()),
@@ -195,12 +208,17 @@ struct ThrowCase {
   int Layer;
   bool Reported;
   bool KnockedDown;
+  bool AtRest = false;  // thrown at a puppet whose parts sleep
 };
 
 class RagdollThrowTest : public RagdollTest, public ::testing::WithParamInterface<ThrowCase> {};
 
 TEST_P(RagdollThrowTest, ContactsKnockDownOnlyWhenHardEnoughOnACollisionLayer) {
   Run(0.2f);
+  if (GetParam().AtRest) {
+    RestInGuard();
+    ASSERT_TRUE(puppet->IsResting());
+  }
   std::vector<std::string> reports;
   int lost = 0;
   balance->OnCollision.Subscribe([&](const BodyPartCollision& c) {
@@ -228,7 +246,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ThrowCase{"Soft", 0.05f, 0, true, false},
                       ThrowCase{"Hard", 8.f, 0, true, true},
                       ThrowCase{"HardOnGloveLayer", 8.f, kGloves, true, true},
-                      ThrowCase{"HardOnAnotherLayer", 8.f, 12, false, false}),
+                      ThrowCase{"HardOnAnotherLayer", 8.f, 12, false, false},
+                      ThrowCase{"SoftAtRest", 0.05f, 0, true, false, true},
+                      ThrowCase{"HardAtRest", 8.f, 0, true, true, true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(RagdollTest, OwnPartsAndTheAnimatedBodyAreNeverReported) {
@@ -240,6 +260,80 @@ TEST_F(RagdollTest, OwnPartsAndTheAnimatedBodyAreNeverReported) {
   Run(0.5f);
   EXPECT_EQ(reports, 0);
 }
+
+TEST_F(RagdollTest, AnIdlePuppetRestsAsleepWithoutDrifting) {
+  RestInGuard();
+  ASSERT_TRUE(puppet->IsResting());
+  EXPECT_TRUE(AllPartsSleep());
+  const glm::vec3 torsoAt = torso->GetTransform().Position();
+  Run(2.f);
+  EXPECT_TRUE(puppet->IsResting()) << "nothing touched it";
+  EXPECT_LT(glm::distance(torso->GetTransform().Position(), torsoAt), 1e-4f);
+  EXPECT_LT(TrackingError(), puppet->RestTolerance);
+
+  // Moving the animation keeps it awake; with resting off it never sleeps.
+  animator->Play("Swing");
+  Run(0.1f);
+  EXPECT_FALSE(puppet->IsResting());
+  Run(3.f);
+  EXPECT_FALSE(puppet->IsResting()) << "a swinging arm is never still";
+  puppet->CanRest = false;
+  RestInGuard();
+  EXPECT_FALSE(puppet->IsResting());
+  EXPECT_FALSE(AllPartsSleep());
+}
+
+// What wakes a resting puppet: each cause alone, and the puppet tracks at once afterwards.
+struct WakeCase {
+  const char* Name;
+  void (*Cause)(RagdollTest& test, PuppetController& puppet, SceneObject& animated,
+                Animator& animator, PuppetBodyPart& torso, BalanceBehaviour& balance);
+};
+
+class RagdollWakeTest : public RagdollTest, public ::testing::WithParamInterface<WakeCase> {};
+
+TEST_P(RagdollWakeTest, ARestingPuppetWakesAtOnceAndTracksAgain) {
+  RestInGuard();
+  ASSERT_TRUE(puppet->IsResting());
+  GetParam().Cause(*this, *puppet, *animated, *animator, *torso, *balance);
+  Run(0.04f);
+  EXPECT_FALSE(puppet->IsResting());
+  EXPECT_FALSE(torso->Body()->IsSleeping());
+  EXPECT_FALSE(arm->Body()->IsSleeping());
+  if (puppet->State() == PuppetState::Alive && balance->State() == BalanceState::Standing) {
+    Run(0.3f);
+    EXPECT_LT(TrackingError(), 0.05f) << "following its bones again";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, RagdollWakeTest,
+    ::testing::Values(
+        WakeCase{"RootWalks",
+                 [](RagdollTest&, PuppetController&, SceneObject& animated, Animator&,
+                    PuppetBodyPart&, BalanceBehaviour&) {
+                   animated.GetTransform().SetPosition({0.02f, 0.f, 0.f});
+                 }},
+        WakeCase{"RootTurns",
+                 [](RagdollTest&, PuppetController&, SceneObject& animated, Animator&,
+                    PuppetBodyPart&, BalanceBehaviour&) {
+                   animated.GetTransform().SetRotation(EulerDegrees({0.f, 5.f, 0.f}));
+                 }},
+        WakeCase{"PunchAnimation",
+                 [](RagdollTest&, PuppetController&, SceneObject&, Animator& animator,
+                    PuppetBodyPart&, BalanceBehaviour&) { animator.Play("Swing"); }},
+        WakeCase{"PushFromCode",
+                 [](RagdollTest&, PuppetController&, SceneObject&, Animator&,
+                    PuppetBodyPart& torso, BalanceBehaviour&) {
+                   torso.Body()->AddImpulse({0.f, 0.f, 2.f});
+                 }},
+        WakeCase{"KnockedDown",
+                 [](RagdollTest&, PuppetController&, SceneObject&, Animator&, PuppetBodyPart&,
+                    BalanceBehaviour& balance) { balance.Unpin(); }},
+        WakeCase{"Frozen",
+                 [](RagdollTest&, PuppetController& puppet, SceneObject&, Animator&,
+                    PuppetBodyPart&, BalanceBehaviour&) { puppet.SetState(PuppetState::Frozen); }}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 struct SideCase {
   const char* Name;

@@ -16,29 +16,29 @@ namespace sj {
 namespace {
 
 // An effect is its particle systems and trails; playing starts them all, stopping lets what
-// was emitted fade out.
-void PlayEffect(SceneObject* effect) {
+// was emitted fade out. The lists are the glove's own, so a throw's effects allocate nothing.
+void PlayEffect(SceneObject* effect, GlovePropertiesBehaviour::EffectParts& parts) {
   if (!effect) return;
-  for (ParticleSystem* system : effect->GetComponentsInChildren<ParticleSystem>(true))
-    system->Play();
-  for (TrailRenderer* trail : effect->GetComponentsInChildren<TrailRenderer>(true)) {
+  parts.Gather(*effect);
+  for (ParticleSystem* system : parts.Systems) system->Play();
+  for (TrailRenderer* trail : parts.Trails) {
     trail->Clear();
     trail->Emitting = true;
   }
 }
 
-void StopEffect(SceneObject* effect) {
+void StopEffect(SceneObject* effect, GlovePropertiesBehaviour::EffectParts& parts) {
   if (!effect) return;
-  for (ParticleSystem* system : effect->GetComponentsInChildren<ParticleSystem>(true))
-    system->Stop();
-  for (TrailRenderer* trail : effect->GetComponentsInChildren<TrailRenderer>(true))
-    trail->Emitting = false;
+  parts.Gather(*effect);
+  for (ParticleSystem* system : parts.Systems) system->Stop();
+  for (TrailRenderer* trail : parts.Trails) trail->Emitting = false;
 }
 
 // Seconds until a one-shot effect's last particle is over (1 s for anything else).
-float OneShotLifetime(SceneObject& effect) {
+float OneShotLifetime(SceneObject& effect, GlovePropertiesBehaviour::EffectParts& parts) {
+  parts.Gather(effect);
   float longest = 0.f;
-  for (const ParticleSystem* system : effect.GetComponentsInChildren<ParticleSystem>(true)) {
+  for (const ParticleSystem* system : parts.Systems) {
     if (system->Looping) return 1.f;
     longest = std::max(longest, system->Duration + system->StartLifetime.Max);
   }
@@ -50,6 +50,13 @@ void Shake(Scene& scene, ImpulseType type) {
 }
 
 }  // namespace
+
+void GlovePropertiesBehaviour::EffectParts::Gather(SceneObject& effect) {
+  Systems.clear();
+  Trails.clear();
+  effect.GetComponentsInChildren<ParticleSystem>(Systems, true);
+  effect.GetComponentsInChildren<TrailRenderer>(Trails, true);
+}
 
 void GlovePropertiesBehaviour::OnCreated() {
   gloveLauncherBehaviour = GetComponent<GloveLauncherBehaviour>();
@@ -63,7 +70,7 @@ Ref<SceneObject> GlovePropertiesBehaviour::MakeEffect(const ObjectTemplate* effe
   SceneObject& instance = GetScene().Instantiate(*effect, level);
   auto& anchor = instance.AddComponent<AnchorToObjectBehaviour>();
   anchor.SetTarget(&Component::GetTransform());
-  StopEffect(&instance);
+  StopEffect(&instance, effectParts);
   return Ref<SceneObject>(&instance);
 }
 
@@ -76,7 +83,7 @@ void GlovePropertiesBehaviour::OnFirstFrame() {
   idleTrailParticles = MakeEffect(kind->IdleTrailParticles);
   if (SceneObject* idle = idleTrailParticles.Get()) {
     idle->GetComponent<AnchorToObjectBehaviour>()->UpdatePosition();
-    PlayEffect(idle);
+    PlayEffect(idle, effectParts);
   }
 }
 
@@ -103,22 +110,24 @@ void GlovePropertiesBehaviour::HandleShot() {
   damage = static_cast<float>(static_cast<long long>(share * baseDamage));
   hasPlayedHitParticles = false;
   timeLaunched = GetTime().Now();
-  StopEffect(idleTrailParticles.Get());
+  StopEffect(idleTrailParticles.Get(), effectParts);
   if (!trailParticles) return;
-  PlayEffect(NextShotIsPerfect ? perfectTrailParticles.Get() : trailParticles.Get());
+  PlayEffect(NextShotIsPerfect ? perfectTrailParticles.Get() : trailParticles.Get(), effectParts);
 }
 
 void GlovePropertiesBehaviour::HandleStartReturning() {
-  StopEffect(trailParticles.Get());
-  StopEffect(perfectTrailParticles.Get());
+  StopEffect(trailParticles.Get(), effectParts);
+  StopEffect(perfectTrailParticles.Get(), effectParts);
 }
 
-void GlovePropertiesBehaviour::HandleReturned() { PlayEffect(idleTrailParticles.Get()); }
+void GlovePropertiesBehaviour::HandleReturned() {
+  PlayEffect(idleTrailParticles.Get(), effectParts);
+}
 
 void GlovePropertiesBehaviour::PlayPerfectLaunchParticles() {
   if (SceneObject* effect = perfectLaunchParticles.Get()) {
     effect->GetComponent<AnchorToObjectBehaviour>()->UpdatePosition();
-    PlayEffect(effect);
+    PlayEffect(effect, effectParts);
   }
 }
 
@@ -155,11 +164,21 @@ void GlovePropertiesBehaviour::OnContact(const ContactEvent& contact) {
 
   const glm::vec3 at =
       contact.PointCount > 0 ? contact.Points[0].Point : Component::GetTransform().Position();
-  SceneObject& sparks = scene.Instantiate(*kind->HitParticles, at, glm::quat(1.f, 0.f, 0.f, 0.f));
-  sparks.GetTransform().SetLocalScale(glm::vec3(HIT_PARTICLES_SCALE));
-  PlayEffect(&sparks);
-  DelayedCall(scene, OneShotLifetime(sparks), [&scene, effect = Ref<SceneObject>(&sparks)] {
-    if (SceneObject* o = effect.Get()) scene.Destroy(*o);
+  // One set of sparks per glove, made at its first blow and hidden between blows.
+  SceneObject* sparks = hitParticles.Get();
+  if (sparks) {
+    sparks->SetActive(true);
+    sparks->GetTransform().SetPosition(at);
+  } else {
+    sparks = &scene.Instantiate(*kind->HitParticles, at, glm::quat(1.f, 0.f, 0.f, 0.f));
+    hitParticles = Ref<SceneObject>(sparks);
+    hitParticlesLifetime = OneShotLifetime(*sparks, effectParts);
+  }
+  sparks->GetTransform().SetLocalScale(glm::vec3(HIT_PARTICLES_SCALE));
+  PlayEffect(sparks, effectParts);
+  hideHitParticles.Kill();
+  hideHitParticles = DelayedCall(scene, hitParticlesLifetime, [this] {
+    if (SceneObject* o = hitParticles.Get()) o->SetActive(false);
   });
   hasPlayedHitParticles = true;
 }
@@ -179,8 +198,9 @@ void GlovePropertiesBehaviour::OnFrame() {
 void GlovePropertiesBehaviour::OnDestroyed() {
   // The effects live outside the glove; they go with it.
   Scene& scene = GetScene();
-  for (Ref<SceneObject>* effect :
-       {&perfectTrailParticles, &perfectLaunchParticles, &trailParticles, &idleTrailParticles})
+  hideHitParticles.Kill();
+  for (Ref<SceneObject>* effect : {&perfectTrailParticles, &perfectLaunchParticles,
+                                   &trailParticles, &idleTrailParticles, &hitParticles})
     if (SceneObject* o = effect->Get()) scene.Destroy(*o);
 }
 

@@ -5,16 +5,20 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "game/boxers/punch_source.h"
 #include "game/boxers/gloves/glove_properties.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/ref.h"
+#include "platform/animation/tween.h"
 
 namespace sj {
 
 class GloveLauncherBehaviour;
+class ParticleSystem;
+class TrailRenderer;
 
 class GlovePropertiesBehaviour : public Component, public IPunchSource {
  public:
@@ -53,6 +57,13 @@ class GlovePropertiesBehaviour : public Component, public IPunchSource {
   void OnContact(const ContactEvent& contact) override;
   void OnDestroyed() override;
 
+  // The particle systems and trails of one effect, gathered into lists kept between uses.
+  struct EffectParts {
+    std::vector<ParticleSystem*> Systems;
+    std::vector<TrailRenderer*> Trails;
+    void Gather(SceneObject& effect);
+  };
+
  private:
   void HandleShot();
   void HandleStartReturning();
@@ -66,6 +77,10 @@ class GlovePropertiesBehaviour : public Component, public IPunchSource {
   Ref<SceneObject> perfectLaunchParticles;
   Ref<SceneObject> trailParticles;
   Ref<SceneObject> idleTrailParticles;
+  Ref<SceneObject> hitParticles;  // hidden between blows
+  float hitParticlesLifetime = 1.f;
+  Tween hideHitParticles;
+  EffectParts effectParts;
   double timeLaunched = 0.0;
   float baseDamage = 1.f;
   int freezeFramesCounter = 0;
