@@ -54,6 +54,7 @@
 #include "platform/render/primitives.h"
 #include "platform/render/renderer.h"
 #include "platform/core/scene.h"
+#include "platform/physics/ragdoll.h"
 #include "platform/core/transform.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_rect.h"
@@ -516,6 +517,9 @@ SandboxScene BuildSandboxScene(Scene& scene) {
     result.Brains.push_back(ArmEnemy(enemy, part));
     if (Transform* head = HeadOf(enemy)) part.AddTarget(*head);
   }
+  // The sandbox's boxers stand about between bouts: their ragdolls may rest.
+  for (PuppetController* puppet : scene.FindComponents<PuppetController>(true))
+    puppet->CanRest = true;
   // As an arena part does it: the player after its enemies.
   player.Initialize(&part);
   const SandboxTrap trap = BuildTrap(scene, part);

@@ -81,6 +81,7 @@ class RagdollTest : public ::testing::Test {
 
     puppetObject = &scene.CreateObject("Puppet");
     puppet = &puppetObject->AddComponent<PuppetController>();
+    puppet->CanRest = true;  // resting is what several of these cases look at
     puppet->TargetAnimator = animator;
     torso = &MakePart("TorsoPart", *torsoBone, nullptr, 10.f);
     auto& box = torso->Object().AddComponent<BoxCollider>();
