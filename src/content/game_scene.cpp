@@ -1,6 +1,7 @@
 #include "content/game_scene.h"
 
 #include "content/arena_setup.h"
+#include "content/audio_setup.h"
 #include "content/boxer_templates.h"
 #include "content/cohort_tests.h"
 #include "content/glove_templates.h"
@@ -96,6 +97,7 @@ void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
   managers.AddComponent<ScoreManager>();
   managers.AddComponent<TimeScaleManager>();
   managers.AddComponent<ABTestsManager>();
+  SetUpGameAudio(scene, managers);
   PlaceCohortTests(scene, managers.GetTransform());
   managers.AddComponent<LocalizationManager>();  // loads the device language on its first frame
   managers.AddComponent<LevelEventPrinter>();

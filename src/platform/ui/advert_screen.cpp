@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/core/scene.h"
-#include "platform/devices/audio.h"
 #include "platform/devices/publisher_sdk.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_graphics.h"
@@ -86,10 +85,7 @@ void BuildCard(Scene& scene, AdvertScreen& screen) {
   auto& close = button.Object().AddComponent<UiButton>();
   close.PressedScale = 0.92f;
   close.Colors.Disabled = {0.7f, 0.7f, 0.7f, 0.6f};
-  close.OnClick.Subscribe([&scene] {
-    if (AudioModule* audio = scene.GetModule<AudioModule>()) audio->PlayEffect("ui_click");
-    PublisherSdk::CloseAdvert(scene);
-  });
+  close.OnClick.Subscribe([&scene] { PublisherSdk::CloseAdvert(scene); });
   screen.CloseButton = &close;
   screen.CloseLabel = &Label(scene, button, "Label", "", 64, kInk);
 }

@@ -14,7 +14,7 @@ class UiText;
 
 // Rules:
 // - Opens when the SDK shows an advert and closes when it ends; its close button calls
-//   PublisherSdk::CloseAdvert. A rewarded video's button reads "Skip" until the countdown ends
+//   PublisherSdk::CloseAdvert (the game adds its click sound to the button). A rewarded video's button reads "Skip" until the countdown ends
 //   (a skip gives no reward); an interstitial's button takes presses only once counted down.
 // - Draws over everything and blocks every press below while open.
 class AdvertScreen : public PanelBase {
