@@ -37,18 +37,18 @@ void SoundSwitchBehaviour::Set(bool isOn) {
                              isOn ? " on" : " off"));
 }
 
-void SoundSwitchBehaviour::Show() {
-  if (UiToggle* toggle = Toggle.Get()) toggle->SetIsOnWithoutNotify(IsOn());
-}
-
-void SoundSwitchBehaviour::OnFirstFrame() { Show(); }
-
-void SoundSwitchBehaviour::OnEnabled() {
+// Shows the manager's state and listens to the switch; safe to run again.
+void SoundSwitchBehaviour::Bind() {
   UiToggle* toggle = Toggle.Get();
   if (!toggle) return;
-  Show();
-  toggleSubscription = toggle->OnValueChanged.SubscribeScoped([this](bool isOn) { Set(isOn); });
+  toggle->SetIsOnWithoutNotify(IsOn());
+  if (!toggleSubscription)
+    toggleSubscription = toggle->OnValueChanged.SubscribeScoped([this](bool isOn) { Set(isOn); });
 }
+
+void SoundSwitchBehaviour::OnEnabled() { Bind(); }
+
+void SoundSwitchBehaviour::OnFirstFrame() { Bind(); }
 
 void SoundSwitchBehaviour::OnDisabled() { toggleSubscription.Reset(); }
 

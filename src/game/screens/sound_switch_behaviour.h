@@ -32,12 +32,12 @@ class SoundSwitchBehaviour : public Component {
   void Set(bool isOn);
 
   void OnEnabled() override;
-  // Shows the state again, for managers made after the switch in the same frame.
+  // Again, for a switch or managers set up after this component in the same frame.
   void OnFirstFrame() override;
   void OnDisabled() override;
 
  private:
-  void Show();
+  void Bind();
 
   Subscription toggleSubscription;
 };
