@@ -3,6 +3,7 @@
 #include "content/arena_setup.h"
 #include "content/audio_setup.h"
 #include "content/boxer_templates.h"
+#include "content/cohort_screens.h"
 #include "content/cohort_tests.h"
 #include "content/glove_templates.h"
 #include "content/level_event_printer.h"
@@ -117,6 +118,7 @@ void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
   setUp.Joystick = arena.Joystick;
   setUp.MainCamera = arena.MainCamera;
   const GameScreens screens = BuildGameScreens(scene, setUp);
+  BuildCohortScreens(scene);  // development builds only
   if (options.Autoplay) {
     auto& bot = scene.CreateObject("Screen Bot").AddComponent<ScreenBot>();
     bot.Screens = screens;
