@@ -148,7 +148,7 @@ CohortScreens BuildCohortScreens(Scene& scene) {
   screens.Cohort = &BuildCohortScreen(scene, canvas);
   screens.Selection = &BuildSelectionScreen(scene, canvas);
   UiButton& open = Button(scene, canvas.GetTransform(), "Cohort Button", "cohort", {0.f, 0.f},
-                          {180, 70}, {120, 60}, kTester, kTesterLip, 34);
+                          {180, 70}, {120, 170}, kTester, kTesterLip, 34);
   open.OnClick.Subscribe([&scene] { PanelRegistry::Of(scene).Open<ABTestsPanel>(); });
   screens.OpenButton = &open;
   scene.EndCreation();
