@@ -2,6 +2,9 @@
 
 #include <string_view>
 
+#include "content/audio_setup.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/game_sounds.h"
 #include "game/screens/coins_award_panel.h"
 #include "game/screens/coins_panel.h"
 #include "game/screens/incremental_panel.h"
@@ -9,7 +12,6 @@
 #include "platform/core/object_template.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
-#include "platform/devices/audio.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_graphics.h"
 #include "platform/ui/ui_rect.h"
@@ -29,7 +31,6 @@ constexpr glm::vec4 kGloveRed{0.93f, 0.2f, 0.2f, 1.f};
 constexpr glm::vec4 kGloveShade{0.7f, 0.1f, 0.14f, 1.f};
 constexpr glm::vec4 kSkin{1.f, 0.78f, 0.6f, 1.f};
 constexpr float kPressedScale = 0.92f;
-constexpr const char* kClickSound = "ui_click";
 
 struct UpgradeLook {
   UpgradeType Type;
@@ -134,9 +135,7 @@ void DrawVideo(Scene& scene, Transform& at, float size) {
   Shape(scene, at, "Lens", glm::vec2(14, 20) * s, kWhite, glm::vec2(24, -6) * s, false, 3 * s);
 }
 
-void PlayClick(Scene& scene) {
-  if (AudioModule* audio = scene.GetModule<AudioModule>()) audio->PlayEffect(kClickSound);
-}
+void PlayClick(Scene& scene) { PlayGameSound(scene, CLICK_SOUND); }
 
 // --- Screens -------------------------------------------------------------------------------------
 
@@ -257,10 +256,9 @@ const ObjectTemplate& CoinIconTemplate(Scene& scene) {
 
 CoinScreens BuildCoinScreens(Scene& scene) {
   UiSystem::Ensure(scene);
-  if (!scene.GetModule<AudioModule>())
-    scene.AddModule<AudioModule>(scene, CreateAudioDevice(scene.IsHeadless(), scene.GetLog()));
-  const std::string_view sounds[] = {CoinsAwardPanel::LANDING_SOUND, kClickSound};
-  scene.GetModule<AudioModule>()->Preload(sounds);
+  // The game scene has its managers already; a scene of its own gets them without music.
+  if (!AudioManager::Instance(scene))
+    SetUpGameAudio(scene, scene.CreateObject("Coin Screens Audio"), {.Music = false, .LevelSounds = false});
 
   // One batch, so the buttons and screens see their references set when they are created.
   scene.BeginCreation();

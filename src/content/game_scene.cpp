@@ -1,7 +1,9 @@
 #include "content/game_scene.h"
 
 #include "content/arena_setup.h"
+#include "content/audio_setup.h"
 #include "content/boxer_templates.h"
+#include "content/cohort_screens.h"
 #include "content/cohort_tests.h"
 #include "content/glove_templates.h"
 #include "content/level_event_printer.h"
@@ -94,6 +96,7 @@ void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
   managers.AddComponent<ScoreManager>();
   managers.AddComponent<TimeScaleManager>();
   managers.AddComponent<ABTestsManager>();
+  SetUpGameAudio(scene, managers);
   PlaceCohortTests(scene, managers.GetTransform());
   managers.AddComponent<LocalizationManager>();  // loads the device language on its first frame
   managers.AddComponent<LevelEventPrinter>();
@@ -113,6 +116,7 @@ void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
   setUp.Joystick = arena.Joystick;
   setUp.MainCamera = arena.MainCamera;
   const GameScreens screens = BuildGameScreens(scene, setUp);
+  BuildCohortScreens(scene);  // development builds only
   if (options.Autoplay) {
     auto& bot = scene.CreateObject("Screen Bot").AddComponent<ScreenBot>();
     bot.Screens = screens;

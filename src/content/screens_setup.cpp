@@ -8,6 +8,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/audio_setup.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/game_sounds.h"
 #include "game/player/player_behaviour.h"
 #include "game/screens/lose_panel.h"
 #include "game/screens/playing_panel.h"
@@ -16,7 +19,6 @@
 #include "game/screens/win_panel.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
-#include "platform/devices/audio.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/advert_screen.h"
@@ -31,7 +33,6 @@ namespace sj {
 namespace {
 
 constexpr int kScreensSortOrder = 30;  // above the joystick (10) and the pop-ups (20)
-constexpr const char* kClickSound = "ui_click";
 
 const glm::vec4 kWhite{1.f};
 const glm::vec4 kInk{0.12f, 0.09f, 0.26f, 1.f};
@@ -97,9 +98,7 @@ UiText& Title(Scene& scene, Component& parent, const char* text, float size, glm
   return title;
 }
 
-void PlayClick(Scene& scene) {
-  if (AudioModule* audio = scene.GetModule<AudioModule>()) audio->PlayEffect(kClickSound);
-}
+void PlayClick(Scene& scene) { PlayGameSound(scene, CLICK_SOUND); }
 
 // A chunky button with a lip, that squashes while pressed and clicks.
 UiButton& Button(Scene& scene, Component& parent, const char* name, const char* text,
@@ -453,10 +452,9 @@ class ScreenPrinter : public Component {
 }  // namespace
 
 GameScreens BuildGameScreens(Scene& scene, const GameScreensSetUp& setUp) {
-  if (!scene.GetModule<AudioModule>())
-    scene.AddModule<AudioModule>(scene, CreateAudioDevice(scene.IsHeadless(), scene.GetLog()));
-  const std::string_view clicks[] = {kClickSound};
-  scene.GetModule<AudioModule>()->Preload(clicks);
+  // The game scene has its managers already; a scene of its own gets them without music.
+  if (!AudioManager::Instance(scene))
+    SetUpGameAudio(scene, scene.CreateObject("Screens Audio"), {.Music = false, .LevelSounds = false});
 
   SceneObject& canvasObject = scene.CreateObject("Screens Canvas");
   auto& canvas = canvasObject.AddComponent<UiCanvas>();
@@ -469,6 +467,7 @@ GameScreens BuildGameScreens(Scene& scene, const GameScreensSetUp& setUp) {
   screens.Lose = &BuildLose(scene, canvas, screens);
   screens.Start = &BuildStart(scene, canvas, setUp);
   screens.AdvertClose = CreateAdvertScreen(scene).CloseButton;
+  if (UiButton* close = screens.AdvertClose.Get()) close->OnClick.Subscribe([&scene] { PlayClick(scene); });
   scene.CreateObject("Screen Printer").AddComponent<ScreenPrinter>();
   return screens;
 }

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "content/game_scene.h"
-#include "game/economy/stored_toggle_behaviour.h"
 #include "game/localization/localization_text_setter_behaviour.h"
 #include "game/screens/settings_panel.h"
+#include "game/screens/sound_switch_behaviour.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_graphics.h"
@@ -67,8 +67,8 @@ UiButton& Button(Scene& scene, Transform& parent, const char* name, const char* 
   return button;
 }
 
-// A row with its name on the left and a stored on/off switch on the right.
-void SwitchRow(Scene& scene, Transform& parent, const char* key, std::string_view storeKey, float y) {
+// A row with its name on the left and the on/off switch of a manager on the right.
+void SwitchRow(Scene& scene, Transform& parent, const char* key, SoundSwitchKind kind, float y) {
   UiImage& row = Box(scene, parent, key, {0.5f, 0.5f}, {820, 120}, kRow, 24, {0, y});
   Words(scene, row.GetTransform(), key, 52, 0, UiAlignment::MiddleLeft);
   UiImage& track = Box(scene, row.GetTransform(), "Switch", {1.f, 0.5f}, {150, 76}, kOff, 38, {-100, 0});
@@ -77,10 +77,9 @@ void SwitchRow(Scene& scene, Transform& parent, const char* key, std::string_vie
   Box(scene, on.GetTransform(), "Knob", {1.f, 0.5f}, {64, 64}, glm::vec4(1.f), 32, {-38, 0});
   UiToggle& toggle = track.Object().AddComponent<UiToggle>();
   toggle.Graphic = Ref<UiGraphic>(&on);
-  auto& stored = row.Object().AddComponent<StoredToggleBehaviour>();
-  stored.KeyToSet = std::string(storeKey);
-  stored.DefaultValue = 1;
-  stored.Toggle = Ref<UiToggle>(&toggle);
+  auto& sound = row.Object().AddComponent<SoundSwitchBehaviour>();
+  sound.Kind = kind;
+  sound.Toggle = Ref<UiToggle>(&toggle);
 }
 
 void BuildPrivacyView(Scene& scene, SettingsPanel& panel, Transform& parent) {
@@ -115,8 +114,8 @@ SettingsPanel& BuildSettingsScreen(Scene& scene, UiCanvas& canvas, bool openOnSt
   UiRect& title = Element(scene, at, "Title", {0.5f, 0.5f}, {900, 150}, {0, 620});
   Words(scene, title.GetTransform(), "settings", 92, 7);
 
-  SwitchRow(scene, at, "sound", SettingsPanel::SOUND_KEY, 400);
-  SwitchRow(scene, at, "vibration", SettingsPanel::VIBRATION_KEY, 250);
+  SwitchRow(scene, at, "sound", SoundSwitchKind::Sound, 400);
+  SwitchRow(scene, at, "vibration", SoundSwitchKind::Vibration, 250);
   UiImage& language = Box(scene, at, "language", {0.5f, 0.5f}, {820, 120}, kRow, 24, {0, 100});
   Words(scene, language.GetTransform(), "language", 52, 0, UiAlignment::MiddleLeft);
   Words(scene, language.GetTransform(), "language_name", 52, 0, UiAlignment::MiddleRight);

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/devices/audio.h"
+#include "content/audio_setup.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/game_sounds.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/panels.h"
 #include "platform/core/scene.h"
@@ -23,7 +25,6 @@ const glm::vec4 kInk{0.13f, 0.1f, 0.28f, 1.f};
 const glm::vec4 kCard{0.98f, 0.96f, 1.f, 0.96f};
 const glm::vec4 kAccent{0.35f, 0.55f, 1.f, 1.f};
 const glm::vec4 kAccentLip{0.18f, 0.3f, 0.7f, 1.f};
-constexpr const char* kClickSound = "ui_click";
 
 // The small menu card: grows in with a little overshoot, fades out.
 class ShowcaseMenuPanel : public PanelBase {
@@ -79,9 +80,7 @@ UiText& Label(Scene& scene, Transform& parent, const char* name, const char* tex
   return label;
 }
 
-void PlayClick(Scene& scene) {
-  if (AudioModule* audio = scene.GetModule<AudioModule>()) audio->PlayEffect(kClickSound);
-}
+void PlayClick(Scene& scene) { PlayGameSound(scene, CLICK_SOUND); }
 
 Joystick& BuildStick(Scene& scene, UiCanvas& canvas) {
   JoystickLayout layout;
@@ -148,10 +147,9 @@ UiButton& BuildMenuButton(Scene& scene, UiCanvas& canvas, ShowcaseMenuPanel& men
 ShowcaseInput AddShowcaseInput(Scene& scene) {
   UiSystem::Ensure(scene);
   TweenRunner::Of(scene);
-  if (!scene.GetModule<AudioModule>())
-    scene.AddModule<AudioModule>(scene, CreateAudioDevice(scene.IsHeadless(), scene.GetLog()));
-  const std::string_view sounds[] = {kClickSound};
-  scene.GetModule<AudioModule>()->Preload(sounds);
+  // The game scene has its managers already; a scene of its own gets them without music.
+  if (!AudioManager::Instance(scene))
+    SetUpGameAudio(scene, scene.CreateObject("Showcase Audio"), {.Music = false, .LevelSounds = false});
 
   SceneObject& root = scene.CreateObject("Showcase Input");
   UiCanvas& canvas = root.AddComponent<UiCanvas>();

@@ -76,6 +76,11 @@ bool AudioManager::PlayOneShotSFX(std::string_view clipName) {
   return audio && PlayOneShotSFX(audio->Clip(clipName));
 }
 
+bool AudioManager::PlayOneShotSFX(std::string_view clipName, float volumeScale) {
+  AudioModule* audio = GetScene().GetModule<AudioModule>();
+  return audio && PlayOneShot(audio->Clip(clipName), AudioType::SFX, volumeScale);
+}
+
 Routine AudioManager::ForgetClipRoutine(const AudioClip* clip) {
   recentlyPlayedAudioClips.push_back(clip);
   co_await WaitRealSeconds{oneAudioMinTimeBetweenPlayback};

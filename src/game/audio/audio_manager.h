@@ -50,8 +50,9 @@ class AudioManager : public SingletonComponent<AudioManager> {
   bool PlayOneShot(const AudioClip* audioClip, AudioType type);
   bool PlayOneShotMusic(const AudioClip* audioClip) { return PlayOneShot(audioClip, AudioType::Music); }
   bool PlayOneShotSFX(const AudioClip* audioClip) { return PlayOneShot(audioClip, AudioType::SFX); }
-  // By clip name, through the scene's audio module.
+  // By clip name, through the scene's audio module (at the effects source's volume when left out).
   bool PlayOneShotSFX(std::string_view clipName);
+  bool PlayOneShotSFX(std::string_view clipName, float volumeScale);
 
   // Fades what the source plays out over half of `fadeTime`, waits `delayTime` real seconds,
   // then starts `audioClip` and fades it in to `volumeScale`. A new fade abandons a running one

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "game/audio/game_sounds.h"
 #include "game/boxers/health_bar_behaviour.h"
 #include "game/boxers/movement_behaviour.h"
 #include "game/boxers/movement_controller.h"
@@ -165,6 +166,7 @@ void BoxerHealthBehaviour::HandleBodyPartCollision(const BodyPartCollision& coll
   UpdateHealth(-damage);
   StartRoutine(ReceiveHitAnimation(*source));
   ShowDamage(damage);
+  PlayHitSound(GetScene());
 }
 
 void BoxerHealthBehaviour::ShowDamage(float damage) {

@@ -1,7 +1,7 @@
 #include "game/levels/checkpoint_behaviour.h"
 
 #include "game/core/level_manager.h"
-#include "game/feedback/haptic_manager.h"
+#include "game/audio/haptic_manager.h"
 #include "game/levels/level_behaviour.h"
 #include "game/levels/level_controller.h"
 #include "game/levels/level_part_behaviour.h"

@@ -7,10 +7,11 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "game/audio/audio_manager.h"
+#include "game/audio/haptic_manager.h"
 #include "game/boxers/boxer_behaviour.h"
 #include "game/boxers/movement_behaviour.h"
 #include "game/economy/incremental_manager.h"
-#include "game/feedback/haptic_manager.h"
 #include "game/levels/level_behaviour.h"
 #include "game/levels/level_controller.h"
 #include "game/levels/level_part_behaviour.h"
@@ -20,7 +21,6 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
-#include "platform/devices/audio.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_contacts.h"
 #include "platform/render/particle_system.h"
@@ -86,7 +86,7 @@ void CoinBehaviour::PickUp(CoinPickUp how) {
   }
   scene.GetLog().Info(std::string("coin collected: ") + CoinPickUpName(how) +
                       " coins=" + std::to_string(balance));
-  if (AudioModule* audio = scene.GetModule<AudioModule>()) audio->PlayEffect(PICK_UP_SOUND);
+  if (AudioManager* audio = AudioManager::Instance(scene)) audio->PlayOneShotSFX(PICK_UP_SOUND);
   if (PickupParticles) {
     SceneObject& burst = scene.Instantiate(*PickupParticles, &GetTransform());
     if (auto* particles = burst.GetComponent<ParticleSystem>()) particles->Play();

@@ -22,6 +22,7 @@
 #include "game/experiments/ab_tests_manager.h"
 #include "game/boxers/gloves/glove_launcher_behaviour.h"
 #include "game/boxers/gloves/glove_properties_behaviour.h"
+#include "game/boxers/gloves/glove_sound_behaviour.h"
 #include "game/boxers/gloves/glove_vibration_behaviour.h"
 #include "game/boxers/gloves/gloves_controller.h"
 #include "game/boxers/gloves/gloves_manager.h"
@@ -99,19 +100,22 @@ void PlayerBehaviour::OnCreated() {
 
 void PlayerBehaviour::OnFirstFrame() {
   firstFrameDone = true;
-  AddGloveVibrations();
+  AddGloveFeedback();
 }
 
 // Once per player: the gloves are made by Initialize, which may come before or after the first
 // frame.
-void PlayerBehaviour::AddGloveVibrations() {
-  if (vibrationsAdded) return;
+void PlayerBehaviour::AddGloveFeedback() {
+  if (gloveFeedbackAdded) return;
   GloveLauncherBehaviour* left = Launcher(true);
   GloveLauncherBehaviour* right = Launcher(false);
   if (!left && !right) return;
-  vibrationsAdded = true;
-  if (left) left->Object().AddComponent<GloveVibrationBehaviour>();
-  if (right) right->Object().AddComponent<GloveVibrationBehaviour>();
+  gloveFeedbackAdded = true;
+  for (GloveLauncherBehaviour* glove : {left, right}) {
+    if (!glove) continue;
+    glove->Object().AddComponent<GloveVibrationBehaviour>();
+    glove->Object().AddComponent<GloveSoundBehaviour>();
+  }
 }
 
 // --- The arena part ------------------------------------------------------------------------------
@@ -134,7 +138,7 @@ void PlayerBehaviour::Initialize(::sj::LevelPart* levelPart) {
     rightReturnSubscription =
         right->OnGloveReturned.SubscribeScoped([this] { HandleGloveReturned(false); });
   // Gloves made after the first frame still get their vibration.
-  if (firstFrameDone) AddGloveVibrations();
+  if (firstFrameDone) AddGloveFeedback();
 }
 
 void PlayerBehaviour::HandlePartStart() {

@@ -130,7 +130,7 @@ class PlayerBehaviour : public Component {
   void TiltCameraFor(const ::sj::BoxerBehaviour& enemy);
   Joystick* FindJoystick() const;
   glm::vec3 MovementPosition() const;
-  void AddGloveVibrations();
+  void AddGloveFeedback();
   void SubscribeJoystick();
   void UnsubscribeJoystick();
   void UnsubscribeFromPart();
@@ -158,7 +158,7 @@ class PlayerBehaviour : public Component {
   RoutineHandle cameraTargetRoutine;
   // The follow camera's own placement, so the giants' tilt is laid over it rather than added up.
   glm::quat followCameraRotation{1.f, 0.f, 0.f, 0.f};
-  bool vibrationsAdded = false;
+  bool gloveFeedbackAdded = false;
   bool firstFrameDone = false;
 
   Subscription inputStartSubscription;  // tests true while the joystick is listened to

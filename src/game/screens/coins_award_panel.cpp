@@ -2,14 +2,14 @@
 
 #include <string>
 
+#include "game/audio/audio_manager.h"
+#include "game/audio/haptic_manager.h"
 #include "game/economy/incremental_manager.h"
 #include "platform/animation/tween_factory.h"
 #include "platform/core/log.h"
 #include "platform/core/object_template.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
-#include "platform/devices/audio.h"
-#include "platform/devices/haptics.h"
 #include "platform/ui/ui_graphics.h"
 #include "platform/ui/ui_rect.h"
 
@@ -23,7 +23,7 @@ constexpr int kPunchVibrato = 2;
 constexpr float kLandingVolume = 0.35f;
 
 void Haptic(Scene& scene, HapticKind kind) {
-  if (HapticsModule* haptics = scene.GetModule<HapticsModule>()) haptics->Play(kind);
+  if (HapticManager* haptics = HapticManager::Instance(scene)) haptics->Vibrate(kind);
 }
 
 }  // namespace
@@ -115,8 +115,8 @@ void CoinsAwardPanel::Land(SceneObject& icon) {
         .SetRealTime();
   }
   Haptic(scene, HapticKind::HeavyImpact);
-  if (AudioModule* audio = scene.GetModule<AudioModule>())
-    audio->PlayEffect(LANDING_SOUND, kLandingVolume);
+  if (AudioManager* audio = AudioManager::Instance(scene))
+    audio->PlayOneShotSFX(LANDING_SOUND, kLandingVolume);
   scene.Destroy(icon);
 }
 

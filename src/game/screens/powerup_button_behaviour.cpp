@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "game/audio/haptic_manager.h"
 #include "game/core/level_manager.h"
 #include "game/screens/incremental_panel.h"
 #include "game/screens/rewarded_video.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
-#include "platform/devices/haptics.h"
 #include "platform/ui/panels.h"
 #include "platform/ui/ui_graphics.h"
 #include "platform/ui/ui_widgets.h"
@@ -80,7 +80,7 @@ void PowerupButtonBehaviour::OnUpgradeClick() {
   if (CanUpgrage()) {
     lastClick = now;
     economy->SetCoins(economy->Coins() - price);
-    if (HapticsModule* haptics = scene.GetModule<HapticsModule>()) haptics->Play(HapticKind::Success);
+    if (HapticManager* haptics = HapticManager::Instance(scene)) haptics->TriggerSuccess();
     Raise(price, "bought");
     return;
   }

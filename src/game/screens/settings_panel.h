@@ -1,6 +1,6 @@
-// SettingsPanel: the settings screen. Its switches for sound and vibration are stored toggles
-// (economy/stored_toggle_behaviour.h) on the keys below, which the audio and haptics read; its
-// privacy button shows the privacy text shipped with the game (assets/privacy/privacy.txt).
+// SettingsPanel: the settings screen. Its switches for sound and vibration drive the audio and
+// haptic managers (sound_switch_behaviour.h), which keep their state; its privacy button shows
+// the privacy text shipped with the game (assets/privacy/privacy.txt).
 #pragma once
 
 #include <filesystem>
@@ -23,9 +23,6 @@ class UiText;
 // - With no publisher SDK to ask whether privacy settings apply, the privacy button is shown.
 class SettingsPanel : public PanelBase {
  public:
-  static constexpr std::string_view SOUND_KEY = "Sound";          // 1 on, 0 off; on by default
-  static constexpr std::string_view VIBRATION_KEY = "Vibration";  // 1 on, 0 off; on by default
-
   // Set on the component.
   SceneObject* GDPRButton = nullptr;   // the privacy button, a child of the screen
   SceneObject* PrivacyView = nullptr;  // shows PrivacyText over the settings, with a back button

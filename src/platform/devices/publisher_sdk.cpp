@@ -1,12 +1,15 @@
 #include "platform/devices/publisher_sdk.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/core/prefs.h"
 #include "platform/core/scene.h"
+#include "platform/devices/analytics_log.h"
 
 namespace sj {
 
@@ -83,6 +86,12 @@ const char* PacingRefusal(Scene& scene) {
   return nullptr;
 }
 
+// The data directory the preference store lives in; empty when it lives in memory.
+std::string DataDirectory(Scene& scene) {
+  const std::string& file = scene.Prefs().FilePath();
+  return file.empty() ? std::string() : std::filesystem::path(file).parent_path().string();
+}
+
 }  // namespace
 
 PublisherSdkSettings& PublisherSdk::Settings(Scene& scene) { return State(scene).Settings; }
@@ -95,6 +104,13 @@ void PublisherSdk::ReportGameFinished(Scene& scene, bool levelComplete, int scor
        << " level=" << levelNumber;
   for (const auto& [key, value] : eventProperties) line << ' ' << key << '=' << value;
   scene.GetLog().Info(line.str());
+  const AnalyticsRecord record{.Won = levelComplete,
+                               .Score = score,
+                               .Level = std::string(levelNumber),
+                               .Time = scene.GetTime().RealNow(),
+                               .Cohort = GetCurrentCohort(scene),
+                               .Properties = eventProperties};
+  AppendAnalyticsRecord(DataDirectory(scene), record, scene.GetLog());
   CountGamePlayed(scene);
 }
 

@@ -53,7 +53,9 @@ class PublisherSdk {
   static PublisherSdkSettings& Settings(Scene& scene);
 
   // End-of-game analytics: "game finished: completed=<bool> score=<n> level=<text>", followed by
-  // " key=value" for every property.
+  // " key=value" for every property, in the log, and one line (won, score, level, time, cohort,
+  // properties) appended to analytics.jsonl beside the preference store; nothing is written
+  // while the store lives in memory.
   static void ReportGameFinished(Scene& scene, bool levelComplete, int score,
                                  std::string_view levelNumber,
                                  const EventProperties& eventProperties = {});

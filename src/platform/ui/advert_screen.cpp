@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/core/scene.h"
-#include "platform/devices/audio.h"
 #include "platform/devices/publisher_sdk.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_graphics.h"
@@ -86,10 +85,7 @@ void BuildCard(Scene& scene, AdvertScreen& screen) {
   auto& close = button.Object().AddComponent<UiButton>();
   close.PressedScale = 0.92f;
   close.Colors.Disabled = {0.7f, 0.7f, 0.7f, 0.6f};
-  close.OnClick.Subscribe([&scene] {
-    if (AudioModule* audio = scene.GetModule<AudioModule>()) audio->PlayEffect("ui_click");
-    PublisherSdk::CloseAdvert(scene);
-  });
+  close.OnClick.Subscribe([&scene] { PublisherSdk::CloseAdvert(scene); });
   screen.CloseButton = &close;
   screen.CloseLabel = &Label(scene, button, "Label", "", 64, kInk);
 }
@@ -109,15 +105,28 @@ SceneObject& BuildCrossPromotion(Scene& scene, UiCanvas& canvas) {
   return tile.Object();
 }
 
+// A thin strip along the bottom edge while the SDK shows its banner advert. It takes no presses,
+// so the game below it plays on.
+SceneObject& BuildBanner(Scene& scene, UiCanvas& canvas) {
+  UiImage& strip = Box(scene, canvas, "Banner Advert", {0.5f, 0.f}, {1080, 110}, kBanner, 0,
+                       {0, 55});
+  Label(scene, strip, "Text", "Simulated banner advert", 40, kInk, {0.5f, 0.5f}, {1000, 100});
+  strip.Object().SetActive(false);
+  return strip.Object();
+}
+
+// Shows or hides a piece as the SDK says; no change, no work.
+void Follow(SceneObject* piece, bool shown) {
+  if (piece && piece->ActiveSelf() != shown) piece->SetActive(shown);
+}
+
 }  // namespace
 
 void AdvertScreen::OnAfterFrame() {
   Scene& scene = GetScene();
-  if (SceneObject* tile = CrossPromotion.Get()) {
-    const bool shown = PublisherSdk::IsCrossPromotionShown(scene) && !PublisherSdk::Showing(scene);
-    if (tile->ActiveSelf() != shown) tile->SetActive(shown);
-  }
   const bool showing = PublisherSdk::Showing(scene) != nullptr;
+  Follow(CrossPromotion.Get(), PublisherSdk::IsCrossPromotionShown(scene) && !showing);
+  Follow(Banner.Get(), PublisherSdk::IsBannerShown(scene) && !showing);
   if (showing && !IsOpen()) {
     shownKind = -1;
     Open();
@@ -159,6 +168,7 @@ AdvertScreen& CreateAdvertScreen(Scene& scene) {
   screen.Settings.SortOrder = kSortOrder;
   BuildCard(scene, screen);
   screen.CrossPromotion = &BuildCrossPromotion(scene, canvas);
+  screen.Banner = &BuildBanner(scene, canvas);
   return screen;
 }
 

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/prefs.h"
 #include "platform/core/scene.h"
+#include "platform/devices/analytics_log.h"
 
 namespace sj {
 namespace {
@@ -119,6 +123,29 @@ TEST_F(PublisherSdkTest, AnInterstitialNeedsItsGamesPlayedAndEachGameCountsOnce)
   PublisherSdk::ReportGameFinished(scene, false, 0, "2");
   EXPECT_TRUE(shows());
   EXPECT_FALSE(shows()) << "the count starts again after an interstitial";
+}
+
+TEST_F(PublisherSdkTest, AFinishedGameIsOneAnalyticsLineBesideTheStoreAndNoneWithoutOne) {
+  char pattern[] = "/tmp/springjab-sdk-XXXXXX";
+  const std::filesystem::path dir = mkdtemp(pattern);
+  const std::string file = (dir / ANALYTICS_FILE_NAME).string();
+
+  PublisherSdk::ReportGameFinished(scene, true, 3, "1");  // the test scene's store is in memory
+  EXPECT_FALSE(std::filesystem::exists(file));
+
+  scene.SetPrefs(PreferenceStore::Open(dir.string(), scene.GetLog()));
+  PublisherSdk::SetCohort(scene, "dashing");
+  Seconds(0.5f);
+  PublisherSdk::ReportGameFinished(scene, true, 12, "4");
+  PublisherSdk::ReportGameFinished(scene, false, 0, "5", {{"reason", "fell"}});
+  const std::vector<std::string> lines = ReadAnalyticsLines(file);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find(R"("won":true,"score":12,"level":"4")"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find(R"("cohort":"dashing")"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[0].find(R"("time":0,)"), std::string::npos) << "the run's clock: " << lines[0];
+  EXPECT_NE(lines[1].find(R"("won":false)"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find(R"("reason":"fell")"), std::string::npos) << lines[1];
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

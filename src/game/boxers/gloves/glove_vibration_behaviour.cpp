@@ -1,7 +1,7 @@
 #include "game/boxers/gloves/glove_vibration_behaviour.h"
 
 #include "game/core/level_settings.h"
-#include "game/feedback/haptic_manager.h"
+#include "game/audio/haptic_manager.h"
 #include "game/boxers/gloves/glove_launcher_behaviour.h"
 #include "platform/physics/physics_contacts.h"
 #include "platform/core/scene.h"

@@ -14,7 +14,7 @@
 #include "game/core/level_manager.h"
 #include "game/core/level_part.h"
 #include "game/enemies/crowds/crowd_fall_behaviour.h"
-#include "game/feedback/haptic_manager.h"
+#include "game/audio/haptic_manager.h"
 #include "game/player/player_behaviour.h"
 #include "platform/animation/animator.h"
 #include "platform/core/log.h"

@@ -9,7 +9,7 @@
 
 #include "game/levels/level_controller.h"
 #include "game/experiments/polish_ab_test.h"
-#include "game/feedback/haptic_manager.h"
+#include "game/audio/haptic_manager.h"
 #include "game/boxers/gloves/glove_arm.h"
 #include "game/boxers/gloves/glove_vibration_behaviour.h"
 #include "gloves_test_support.h"

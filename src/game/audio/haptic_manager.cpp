@@ -1,16 +1,23 @@
-#include "game/feedback/haptic_manager.h"
+#include "game/audio/haptic_manager.h"
 
+#include "platform/core/prefs.h"
 #include "platform/core/scene.h"
 
 namespace sj {
 
 void HapticManager::OnCreated() {
   SingletonComponent<HapticManager>::OnCreated();
+  if (!MutedKey.empty()) muted = GetScene().Prefs().GetInt(MutedKey, 0) == 1;
   if (HapticsModule* haptics = GetScene().GetModule<HapticsModule>()) haptics->Initialize();
 }
 
 void HapticManager::OnDisabled() {
   if (HapticsModule* haptics = GetScene().GetModule<HapticsModule>()) haptics->Release();
+}
+
+void HapticManager::SetMuted(bool value) {
+  muted = value;
+  if (!MutedKey.empty()) GetScene().Prefs().SetInt(MutedKey, value ? 1 : 0);
 }
 
 bool HapticManager::TakeSlot() {
@@ -21,7 +28,7 @@ bool HapticManager::TakeSlot() {
 }
 
 void HapticManager::Vibrate(HapticKind kind) {
-  if (Muted) return;
+  if (muted) return;
   HapticsModule* haptics = GetScene().GetModule<HapticsModule>();
   if (!haptics || !TakeSlot()) return;
   haptics->Play(kind);

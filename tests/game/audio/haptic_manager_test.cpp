@@ -1,10 +1,10 @@
 // The haptic manager: one haptic per spacing however many are asked for, mute that silences
 // kinds but not the plain vibrations, and clip events that vibrate.
-#include "game/feedback/haptic_manager.h"
+#include "game/audio/haptic_manager.h"
 
 #include <gtest/gtest.h>
 
-#include "game/feedback/animation_haptic_behaviour.h"
+#include "game/audio/animation_haptic_behaviour.h"
 #include "platform/core/scene.h"
 #include "platform/devices/haptics.h"
 

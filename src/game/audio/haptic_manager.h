@@ -4,6 +4,7 @@
 #pragma once
 
 #include <limits>
+#include <string>
 
 #include "game/core/singleton_component.h"
 #include "platform/devices/haptics.h"
@@ -12,11 +13,15 @@ namespace sj {
 
 class HapticManager : public SingletonComponent<HapticManager> {
  public:
-  // Kind-based haptics are off while muted; lasts until the game closes (not stored).
-  bool Muted = false;
+  // The key the game stores the switch under (1 muted, 0 not).
+  static constexpr const char* HAPTICS_MUTED_KEY = "HapticsMuted";
+
+  // Set on the component. With a key, the mute is read from the store when created and every
+  // change is written there; without one it lasts until the game closes.
+  std::string MutedKey;
   float minTimeBetweenHaptic = 0.1f;
 
-  // The base's registration, then the device's haptics are initialised.
+  // The base's registration, the stored mute, then the device's haptics are initialised.
   void OnCreated() override;
   void OnDisabled() override;
 
@@ -36,15 +41,19 @@ class HapticManager : public SingletonComponent<HapticManager> {
   // The device's own vibration: neither spaced nor muted.
   void TriggerDefault();
 
-  void Mute() { Muted = true; }
-  void UnMute() { Muted = false; }
-  void ToggleMute() { Muted = !Muted; }
+  // Kind-based haptics are off while muted.
+  bool Muted() const { return muted; }
+  void SetMuted(bool value);
+  void Mute() { SetMuted(true); }
+  void UnMute() { SetMuted(false); }
+  void ToggleMute() { SetMuted(!muted); }
   void Cancel() {}
 
  private:
   // Whether a request now is far enough from the last one; marks it as the last when it is.
   bool TakeSlot();
 
+  bool muted = false;
   double hapticFeedbackCooldownTimeCheckpoint = std::numeric_limits<float>::lowest();
 };
 

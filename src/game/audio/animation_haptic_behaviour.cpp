@@ -1,6 +1,6 @@
-#include "game/feedback/animation_haptic_behaviour.h"
+#include "game/audio/animation_haptic_behaviour.h"
 
-#include "game/feedback/haptic_manager.h"
+#include "game/audio/haptic_manager.h"
 
 namespace sj {
 namespace {
