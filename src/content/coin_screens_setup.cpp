@@ -158,7 +158,7 @@ CoinsPanel& BuildCounter(Scene& scene, UiCanvas& canvas, SceneObject*& coin) {
   coin->GetComponent<UiRect>()->Place({0, 0.5f}, glm::vec2(86), {58, 0});
   auto& panel = rect.Object().AddComponent<CoinsPanel>();
   panel.Settings = Overlay({PanelAnimationKind::Scale, PanelSide::Top, 0.25f, Ease::OutBack, 0.6f, true}, 10);
-  panel.ShowCoins = true;  // the counter stays up in this game
+  panel.Settings.OpenOnStart = true;  // and closes again unless ShowCoins is switched on
   panel.CoinsText = &Text(scene, rect.GetTransform(), "Amount", "0", 64, {112, 0, 24, 0},
                           UiAlignment::MiddleLeft);
   return panel;
@@ -226,8 +226,9 @@ PowerupButtonBehaviour& BuildUpgradeButton(Scene& scene, Transform& parent, cons
   return powerup;
 }
 
-IncrementalPanel& BuildUpgrades(Scene& scene, UiCanvas& canvas) {
-  UiRect& rect = Element(scene, canvas.GetTransform(), "Incremental Panel", {0.5f, 0.f}, {1020, 440}, {0, 300}, {0.5f, 0});
+IncrementalPanel& BuildUpgrades(Scene& scene, Transform& parent) {
+  // Between the best score and the tap-to-play hint, clear of where a thumb lands to start.
+  UiRect& rect = Element(scene, parent, "Incremental Panel", {0.5f, 0.f}, {1020, 440}, {0, 620}, {0.5f, 0});
   auto& panel = rect.Object().AddComponent<IncrementalPanel>();
   panel.Settings = Overlay({PanelAnimationKind::Slide, PanelSide::Bottom, 0.3f, Ease::OutBack, 0.f, true}, 8);
   PowerupButtonBehaviour* made[3] = {};
@@ -255,7 +256,7 @@ const ObjectTemplate& CoinIconTemplate(Scene& scene) {
   return templates.Icon;
 }
 
-CoinScreens BuildCoinScreens(Scene& scene) {
+CoinScreens BuildCoinScreens(Scene& scene, PanelBase* startScreen) {
   UiSystem::Ensure(scene);
   if (!scene.GetModule<AudioModule>())
     scene.AddModule<AudioModule>(scene, CreateAudioDevice(scene.IsHeadless(), scene.GetLog()));
@@ -270,7 +271,8 @@ CoinScreens BuildCoinScreens(Scene& scene) {
   made.Canvas->SortOrder = COIN_SCREENS_SORT_ORDER;
   made.Canvas->ScreenMatchMode = UiScreenMatch::Expand;
   SceneObject* counterCoin = nullptr;
-  made.Upgrades = &BuildUpgrades(scene, *made.Canvas);
+  made.Upgrades = &BuildUpgrades(scene, startScreen ? startScreen->GetTransform() : made.Canvas->GetTransform());
+  made.Upgrades->Settings.ClosesWithParent = startScreen != nullptr;
   made.Counter = &BuildCounter(scene, *made.Canvas, counterCoin);
   made.Award = &BuildAward(scene, *made.Canvas, *counterCoin);
   scene.EndCreation();
