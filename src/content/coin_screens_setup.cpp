@@ -9,6 +9,7 @@
 #include "platform/core/object_template.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
 #include "platform/devices/audio.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_graphics.h"
@@ -149,7 +150,8 @@ PanelSettings Overlay(PanelAnimation open, int sortOrder) {
 }
 
 CoinsPanel& BuildCounter(Scene& scene, UiCanvas& canvas, SceneObject*& coin) {
-  UiRect& rect = Element(scene, canvas.GetTransform(), "Coins Panel", {0, 1}, {330, 112}, {36, -40}, {0, 1});
+  // Top right: the level sits in the middle and a tester's button at the top left.
+  UiRect& rect = Element(scene, canvas.GetTransform(), "Coins Panel", {1, 1}, {290, 112}, {-30, -40}, {1, 1});
   UiImage& pill = rect.Object().AddComponent<UiImage>();
   pill.Color = kPill;
   pill.CornerRadius = 56;
@@ -165,7 +167,9 @@ CoinsPanel& BuildCounter(Scene& scene, UiCanvas& canvas, SceneObject*& coin) {
 }
 
 CoinsAwardPanel& BuildAward(Scene& scene, UiCanvas& canvas, SceneObject& counterCoin) {
-  UiRect& rect = Element(scene, canvas.GetTransform(), "Coins Award Panel", {0.5f, 0.6f}, {700, 560});
+  // Between the win screen's score card and its continue button, a little smaller than drawn.
+  UiRect& rect = Element(scene, canvas.GetTransform(), "Coins Award Panel", {0.5f, 0.355f}, {700, 560});
+  rect.GetTransform().SetLocalScale(glm::vec3(0.75f));
   auto& panel = rect.Object().AddComponent<CoinsAwardPanel>();
   panel.Settings = Overlay({PanelAnimationKind::Scale, PanelSide::Top, 0.35f, Ease::OutBack, 0.4f, true}, 12);
   UiImage& glow = Shape(scene, rect.GetTransform(), "Glow", glm::vec2(560), {1.f, 0.9f, 0.4f, 0.22f}, {0, 60}, true);
