@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "app/skins_sheet.h"
 #include "content/level_check.h"
 #include "content/scene_builder.h"
+#include "game/economy/incremental_manager.h"
 #include "platform/window/frame_driver.h"
 #include "platform/core/assets_directory.h"
 #include "platform/core/log.h"
@@ -61,6 +63,10 @@ void ReportAssets(Log& log) {
                    "); the game runs on built-in defaults. Give one with --assets DIR"));
 }
 
+std::string DataDirectory(const AppOptions& options) {
+  return options.dataDir.empty() ? PreferenceStore::DefaultDirectory() : options.dataDir;
+}
+
 // What both kinds of run share before the scene is built: the data folder, the preference
 // store, the random seed.
 void PrepareScene(Scene& scene, const AppOptions& options, bool headless) {
@@ -69,8 +75,7 @@ void PrepareScene(Scene& scene, const AppOptions& options, bool headless) {
 #ifdef SPRINGJAB_DEVELOPMENT
   scene.SetDevelopmentBuild(true);
 #endif
-  std::string dir = options.dataDir.empty() ? PreferenceStore::DefaultDirectory() : options.dataDir;
-  scene.SetPrefs(PreferenceStore::Open(dir, scene.GetLog()));
+  scene.SetPrefs(PreferenceStore::Open(DataDirectory(options), scene.GetLog()));
   StoreRenderFlags(options, scene.Prefs());
   if (options.cohort) scene.Prefs().SetString(PublisherSdk::COHORT_KEY, *options.cohort);
   if (options.seed) scene.GetRandom().InitState(*options.seed);
@@ -84,16 +89,44 @@ bool Build(Scene& scene, const AppOptions& options) {
   return false;
 }
 
+// The coin balance as a run ends, for the line after the scene has let the store go.
+struct EndBalance {
+  int Coins = 0;
+  std::string Key;
+};
+
+std::optional<EndBalance> BalanceOf(Scene& scene) {
+  const IncrementalManager* economy = IncrementalManager::Instance(scene);
+  if (!economy) return std::nullopt;
+  return EndBalance{economy->Coins(), economy->coinsKey};
+}
+
+// "coins: balance=N stored=M": the game's balance and what the store on disk gives a fresh
+// reader, which is where the next run starts. The two differ only when coins were lost.
+void PrintBalance(const std::optional<EndBalance>& balance, const AppOptions& options) {
+  if (!balance) return;
+  Log log;
+  log.SetMinimumLevel(LogLevel::Warning);  // the run named the store already
+  const int stored = PreferenceStore::Open(DataDirectory(options), log)->GetInt(balance->Key);
+  std::printf("coins: balance=%d stored=%d\n", balance->Coins, stored);
+  std::fflush(stdout);
+}
+
 // No window, GL or audio device; fixed 1/60 s frames, so a run with the same flags repeats.
 int RunHeadless(const AppOptions& options) {
-  Scene scene;
-  PrepareScene(scene, options, true);
-  Screen(scene) = ScreenInfo{options.width, options.height, ScreenInfo{}.Dpi};
-  scene.AddModule<RenderModule>(scene, MakeNullRenderBackend());
-  if (!Build(scene, options)) return 2;
-  const long long frames = options.frames >= 0 ? options.frames : 600;
-  for (long long i = 0; i < frames && !scene.HasQuit(); ++i) scene.RunFrame(kFixedStepSeconds);
-  scene.Quit();
+  std::optional<EndBalance> balance;
+  {
+    Scene scene;
+    PrepareScene(scene, options, true);
+    Screen(scene) = ScreenInfo{options.width, options.height, ScreenInfo{}.Dpi};
+    scene.AddModule<RenderModule>(scene, MakeNullRenderBackend());
+    if (!Build(scene, options)) return 2;
+    const long long frames = options.frames >= 0 ? options.frames : 600;
+    for (long long i = 0; i < frames && !scene.HasQuit(); ++i) scene.RunFrame(kFixedStepSeconds);
+    scene.Quit();
+    balance = BalanceOf(scene);
+  }
+  PrintBalance(balance, options);
   return 0;
 }
 
@@ -123,6 +156,7 @@ int RunWindowed(const AppOptions& options) {
     return 1;
   }
   FrameStats stats;
+  std::optional<EndBalance> balance;
   {
     // The scene (and the GPU objects its meshes hold) goes before the window's GL context.
     Scene scene;
@@ -140,8 +174,10 @@ int RunWindowed(const AppOptions& options) {
     if (!options.skinsSheet.empty()) return WriteSkinsSheet(scene, *window, options.skinsSheet);
     stats = RunFrames(scene, *window, driver);
     scene.Quit();
+    balance = BalanceOf(scene);
   }
   std::printf("%s\n", stats.Summary().c_str());
+  PrintBalance(balance, options);
   if (!options.screenshot.empty()) {
     if (!stats.ScreenshotSaved) {
       std::fprintf(stderr, "springjab: screenshot not saved: %s\n", stats.ScreenshotError.c_str());

@@ -9,7 +9,10 @@
 #include "game/economy/incremental_manager.h"
 #include "game/experiments/ab_tests_manager.h"
 #include "game/experiments/polish_ab_test.h"
+#include "game/screens/coins_panel.h"
 #include "game/screens/perfect_panel.h"
+#include "game/screens/start_panel.h"
+#include "game/screens/win_panel.h"
 #include "game/skins/skins_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -37,6 +40,15 @@ class FeaturePrinter : public Component {
   Subscription changed;
 };
 
+// The screens' validated switches: every win pays an award, the start screen offers the
+// upgrades, the coin counter stays up.
+void ApplyValidatedScreenSwitches(Scene& scene) {
+  PanelRegistry& panels = PanelRegistry::Of(scene);
+  if (WinPanel* win = panels.Get<WinPanel>()) win->ShouldGiveAward = true;
+  if (StartPanel* start = panels.Get<StartPanel>()) start->HasIncremental = true;
+  if (CoinsPanel* coins = panels.Get<CoinsPanel>()) coins->ShowCoins = true;
+}
+
 }  // namespace
 
 const std::vector<std::string>& GameCohortNames() {
@@ -56,7 +68,8 @@ void PlaceCohortTests(Scene& scene, Transform& parent) {
   const auto& names = GameCohortNames();
   if (std::find(names.begin(), names.end(), cohort) == names.end())
     scene.GetLog().Warning("cohort \"" + cohort + "\" is not one of the game's cohorts: no feature answers to it");
-  scene.CreateObject("Validated Tests", &parent).AddComponent<ValidatedABTests>();
+  scene.CreateObject("Validated Tests", &parent).AddComponent<ValidatedABTests>().ApplyScreenSwitches =
+      [&scene] { ApplyValidatedScreenSwitches(scene); };
   Place<AccuracyABTest>(scene, parent, "accuracy");
   Place<AdEveryIslandABTest>(scene, parent, "ad_every_island");
   Place<BetterAIABTest>(scene, parent, "better_ai");

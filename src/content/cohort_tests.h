@@ -13,7 +13,8 @@ class Transform;
 // The cohort names in the order the debug picker lists them ("none" first: no experiment).
 const std::vector<std::string>& GameCohortNames();
 
-// Places the tests under `parent` and gives the SDK the cohort names.
+// Places the tests under `parent` and gives the SDK the cohort names. After the screens: the
+// validated switches set theirs as they are created.
 void PlaceCohortTests(Scene& scene, Transform& parent);
 
 // One line naming the cohort and every switch that is on ("features: cohort=none ...").

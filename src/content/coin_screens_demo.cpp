@@ -1,6 +1,5 @@
 #include "content/coin_screens_demo.h"
 
-#include "content/coin_screens_setup.h"
 #include "content/game_scene.h"
 #include "game/screens/coins_award_panel.h"
 #include "game/screens/coins_panel.h"
@@ -35,8 +34,7 @@ class CoinScreensTimeline : public Component {
 }  // namespace
 
 void BuildCoinScreensDemo(Scene& scene, std::optional<int> level) {
-  BuildGameScene(scene, {.StartLevel = level});
-  BuildCoinScreens(scene);
+  BuildGameScene(scene, {.StartLevel = level});  // the coin screens are the game's own
   scene.CreateObject("Coin Screens Timeline").AddComponent<CoinScreensTimeline>();
 }
 

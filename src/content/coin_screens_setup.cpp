@@ -12,6 +12,8 @@
 #include "platform/core/object_template.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
+#include "platform/devices/audio.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_graphics.h"
 #include "platform/ui/ui_rect.h"
@@ -148,7 +150,8 @@ PanelSettings Overlay(PanelAnimation open, int sortOrder) {
 }
 
 CoinsPanel& BuildCounter(Scene& scene, UiCanvas& canvas, SceneObject*& coin) {
-  UiRect& rect = Element(scene, canvas.GetTransform(), "Coins Panel", {0, 1}, {330, 112}, {36, -40}, {0, 1});
+  // Top right: the level sits in the middle and a tester's button at the top left.
+  UiRect& rect = Element(scene, canvas.GetTransform(), "Coins Panel", {1, 1}, {290, 112}, {-30, -40}, {1, 1});
   UiImage& pill = rect.Object().AddComponent<UiImage>();
   pill.Color = kPill;
   pill.CornerRadius = 56;
@@ -157,14 +160,16 @@ CoinsPanel& BuildCounter(Scene& scene, UiCanvas& canvas, SceneObject*& coin) {
   coin->GetComponent<UiRect>()->Place({0, 0.5f}, glm::vec2(86), {58, 0});
   auto& panel = rect.Object().AddComponent<CoinsPanel>();
   panel.Settings = Overlay({PanelAnimationKind::Scale, PanelSide::Top, 0.25f, Ease::OutBack, 0.6f, true}, 10);
-  panel.ShowCoins = true;  // the counter stays up in this game
+  panel.Settings.OpenOnStart = true;  // and closes again unless ShowCoins is switched on
   panel.CoinsText = &Text(scene, rect.GetTransform(), "Amount", "0", 64, {112, 0, 24, 0},
                           UiAlignment::MiddleLeft);
   return panel;
 }
 
 CoinsAwardPanel& BuildAward(Scene& scene, UiCanvas& canvas, SceneObject& counterCoin) {
-  UiRect& rect = Element(scene, canvas.GetTransform(), "Coins Award Panel", {0.5f, 0.6f}, {700, 560});
+  // Between the win screen's score card and its continue button, a little smaller than drawn.
+  UiRect& rect = Element(scene, canvas.GetTransform(), "Coins Award Panel", {0.5f, 0.355f}, {700, 560});
+  rect.GetTransform().SetLocalScale(glm::vec3(0.75f));
   auto& panel = rect.Object().AddComponent<CoinsAwardPanel>();
   panel.Settings = Overlay({PanelAnimationKind::Scale, PanelSide::Top, 0.35f, Ease::OutBack, 0.4f, true}, 12);
   UiImage& glow = Shape(scene, rect.GetTransform(), "Glow", glm::vec2(560), {1.f, 0.9f, 0.4f, 0.22f}, {0, 60}, true);
@@ -225,8 +230,9 @@ PowerupButtonBehaviour& BuildUpgradeButton(Scene& scene, Transform& parent, cons
   return powerup;
 }
 
-IncrementalPanel& BuildUpgrades(Scene& scene, UiCanvas& canvas) {
-  UiRect& rect = Element(scene, canvas.GetTransform(), "Incremental Panel", {0.5f, 0.f}, {1020, 440}, {0, 300}, {0.5f, 0});
+IncrementalPanel& BuildUpgrades(Scene& scene, Transform& parent) {
+  // Between the best score and the tap-to-play hint, clear of where a thumb lands to start.
+  UiRect& rect = Element(scene, parent, "Incremental Panel", {0.5f, 0.f}, {1020, 440}, {0, 620}, {0.5f, 0});
   auto& panel = rect.Object().AddComponent<IncrementalPanel>();
   panel.Settings = Overlay({PanelAnimationKind::Slide, PanelSide::Bottom, 0.3f, Ease::OutBack, 0.f, true}, 8);
   PowerupButtonBehaviour* made[3] = {};
@@ -254,7 +260,7 @@ const ObjectTemplate& CoinIconTemplate(Scene& scene) {
   return templates.Icon;
 }
 
-CoinScreens BuildCoinScreens(Scene& scene) {
+CoinScreens BuildCoinScreens(Scene& scene, PanelBase* startScreen) {
   UiSystem::Ensure(scene);
   // The game scene has its managers already; a scene of its own gets them without music.
   if (!AudioManager::Instance(scene))
@@ -268,7 +274,8 @@ CoinScreens BuildCoinScreens(Scene& scene) {
   made.Canvas->SortOrder = COIN_SCREENS_SORT_ORDER;
   made.Canvas->ScreenMatchMode = UiScreenMatch::Expand;
   SceneObject* counterCoin = nullptr;
-  made.Upgrades = &BuildUpgrades(scene, *made.Canvas);
+  made.Upgrades = &BuildUpgrades(scene, startScreen ? startScreen->GetTransform() : made.Canvas->GetTransform());
+  made.Upgrades->Settings.ClosesWithParent = startScreen != nullptr;
   made.Counter = &BuildCounter(scene, *made.Canvas, counterCoin);
   made.Award = &BuildAward(scene, *made.Canvas, *counterCoin);
   scene.EndCreation();

@@ -10,6 +10,7 @@ struct ObjectTemplate;
 class CoinsAwardPanel;
 class CoinsPanel;
 class IncrementalPanel;
+class PanelBase;
 class PowerupButtonBehaviour;
 class Scene;
 class UiCanvas;
@@ -22,9 +23,10 @@ struct CoinScreens {
 };
 
 // Their own canvas, above the joystick and the pop-ups, so the buttons get their presses; every
-// screen lets presses outside its widgets through to the game. Adds the audio module when the
-// scene has none and loads the coin and click sounds.
-CoinScreens BuildCoinScreens(Scene& scene);
+// screen lets presses outside its widgets through to the game. Given a start screen, the upgrade
+// screen is part of it and closes with it. The counter opens at start (and stays only with
+// ShowCoins). Adds the audio module when the scene has none and loads the coin and click sounds.
+CoinScreens BuildCoinScreens(Scene& scene, PanelBase* startScreen = nullptr);
 
 // "Coin Icon": one coin of the award's shower.
 const ObjectTemplate& CoinIconTemplate(Scene& scene);

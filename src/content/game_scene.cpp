@@ -4,6 +4,7 @@
 #include "content/audio_setup.h"
 #include "content/boxer_templates.h"
 #include "content/cohort_screens.h"
+#include "content/coin_screens_setup.h"
 #include "content/cohort_tests.h"
 #include "content/glove_templates.h"
 #include "content/level_event_printer.h"
@@ -23,6 +24,7 @@
 #include "game/generation/level_difficulty_manager.h"
 #include "game/generation/level_generation_manager.h"
 #include "game/levels/level_controller.h"
+#include "game/screens/start_panel.h"
 #include "game/localization/localization_manager.h"
 #include "platform/core/scene.h"
 #include "platform/ui/joystick.h"
@@ -97,7 +99,6 @@ void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
   managers.AddComponent<TimeScaleManager>();
   managers.AddComponent<ABTestsManager>();
   SetUpGameAudio(scene, managers);
-  PlaceCohortTests(scene, managers.GetTransform());
   managers.AddComponent<LocalizationManager>();  // loads the device language on its first frame
   managers.AddComponent<LevelEventPrinter>();
   SetUpSkins(scene, managers);
@@ -116,6 +117,10 @@ void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
   setUp.Joystick = arena.Joystick;
   setUp.MainCamera = arena.MainCamera;
   const GameScreens screens = BuildGameScreens(scene, setUp);
+  BuildCoinScreens(scene, screens.Start.Get());
+  scene.BeginCreation();
+  PlaceCohortTests(scene, managers.GetTransform());  // the validated switches reach the screens
+  scene.EndCreation();
   BuildCohortScreens(scene);  // development builds only
   if (options.Autoplay) {
     auto& bot = scene.CreateObject("Screen Bot").AddComponent<ScreenBot>();

@@ -1,6 +1,6 @@
 // The game's scene: the managers, the level controller with its four providers of level
-// templates, the shared arena look, camera and joystick, and the screens (start, playing, win,
-// lose, tutorial, adverts). Built by BuildScene for "--scene game", the default; the level loop
+// templates, the shared arena look, camera and joystick, and the screens (start with its
+// upgrades, playing, win with its coin award, lose, tutorial, adverts, the coin counter). Built by BuildScene for "--scene game", the default; the level loop
 // runs level after level from the stored level.
 #pragma once
 

@@ -1,11 +1,12 @@
 #include "content/screen_bot.h"
 
 #include "content/level_loop_bot.h"
-#include "game/screens/tutorial_panel.h"
-
 #include "game/core/level_manager.h"
+#include "game/screens/incremental_panel.h"
 #include "game/screens/lose_panel.h"
+#include "game/screens/powerup_button_behaviour.h"
 #include "game/screens/start_panel.h"
+#include "game/screens/tutorial_panel.h"
 #include "game/screens/win_panel.h"
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
@@ -49,9 +50,38 @@ void ScreenBot::OnFrame() {
   const LevelManager* levels = LevelManager::Instance(scene);
   StartPanel* start = Screens.Start.Get();
   const bool waitingToStart = start && start->State() == PanelState::Open;
+  if (!waitingToStart) {
+    shopping = true;
+    tapped = nullptr;
+  }
+  if (waitingToStart && BuyUpgrade()) return;
   const bool paused = levels && levels->LevelState() == LevelStateType::Paused;
   if (waitingToStart ? Ready(start) : paused && Ready(levels)) return TapJoystickArea();
   if (!waitingToStart && !paused) waitingFor = nullptr;
+}
+
+// On the start screen, a tap on the cheapest upgrade the coins pay for; false when none. A tap
+// that raised nothing (a store that keeps nothing) ends the shopping until the next visit.
+bool ScreenBot::BuyUpgrade() {
+  const IncrementalPanel* upgrades = PanelRegistry::Of(GetScene()).Get<IncrementalPanel>();
+  if (!shopping || !upgrades || upgrades->State() != PanelState::Open) return false;
+  PowerupButtonBehaviour* cheapest = nullptr;
+  for (const auto& ref : {upgrades->StrengthButton, upgrades->HealthButton, upgrades->StretchButton}) {
+    PowerupButtonBehaviour* button = ref.Get();
+    if (button && button->Object().ActiveInHierarchy() && button->CanUpgrage() &&
+        (!cheapest || button->Price() < cheapest->Price()))
+      cheapest = button;
+  }
+  if (!cheapest) return false;
+  const UiButton* button = cheapest->Button.Get();
+  if (!button || !Ready(button)) return true;
+  // A tap's click has long been handled by the time the next one is due.
+  if (const PowerupButtonBehaviour* last = tapped.Get(); last && last->Level() == tappedLevel)
+    return shopping = false;
+  tapped = cheapest;
+  tappedLevel = cheapest->Level();
+  Tap(*button);
+  return true;
 }
 
 // True once the same thing has waited SecondsBeforeTap; then the wait starts over.

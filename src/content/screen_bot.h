@@ -1,8 +1,8 @@
 // The screens' half of --autoplay: a finger that does what a player would do between the fights,
-// through the input module. It starts each level from the start screen (and resumes a level paused
-// after a revive), makes the gesture each tutorial hint shows, revives once per level when the
-// lose screen offers it, continues from the win and lose screens, and closes a simulated advert
-// once its countdown is over. The fighting is the level loop bot's, which holds its finger while
+// through the input module. On the start screen it taps the upgrades the coins pay for, cheapest
+// first, then starts the level (and resumes a level paused after a revive); it makes the gesture
+// each tutorial hint shows, revives once per level when the lose screen offers it, continues from
+// the win and lose screens, and closes a simulated advert once its countdown is over. The fighting is the level loop bot's, which holds its finger while
 // this one plays the tutorial.
 #pragma once
 
@@ -18,6 +18,7 @@
 namespace sj {
 
 class LevelLoopBot;
+class PowerupButtonBehaviour;
 class UiButton;
 
 class ScreenBot : public Component {
@@ -36,6 +37,7 @@ class ScreenBot : public Component {
   void OnFrame() override;
 
  private:
+  bool BuyUpgrade();
   bool Ready(const void* thing);
   void Tap(glm::vec2 at);
   void Tap(const UiButton& button);
@@ -47,6 +49,9 @@ class ScreenBot : public Component {
   const void* waitingFor = nullptr;  // the screen (or advert) the delay is counted for
   double waitingSince = 0.0;
   bool revivedThisLevel = false;
+  bool shopping = true;  // on this visit of the start screen
+  Ref<PowerupButtonBehaviour> tapped;
+  int tappedLevel = 0;
   // The tutorial gesture under way: pointer offsets from the landing point, one per frame.
   std::array<glm::vec2, 8> gesture{};
   int gestureFrame = -1;  // the next point to send; negative between gestures

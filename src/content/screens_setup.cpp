@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/audio/game_sounds.h"
 #include "game/player/player_behaviour.h"
+#include "game/screens/coins_award_panel.h"
 #include "game/screens/lose_panel.h"
 #include "game/screens/playing_panel.h"
 #include "game/screens/start_panel.h"
@@ -278,10 +280,9 @@ StartPanel& BuildStart(Scene& scene, UiCanvas& canvas, const GameScreensSetUp& s
   start.Settings.BlocksInputBelow = false;  // the touch that starts belongs to the joystick
   start.Settings.CloseOnOpen<WinPanel>();
   start.Settings.CloseOnOpen<LosePanel>();
+  start.Settings.CloseOnOpen<CoinsAwardPanel>();  // it pays what it still owes as it closes
   start.Settings.OpenAnimation = {PanelAnimationKind::Fade, PanelSide::Bottom, 0.3f, Ease::OutQuad};
   start.Joystick = setUp.Joystick;
-  start.OpenIncremental = setUp.OpenIncremental;
-  start.HasIncremental = static_cast<bool>(setUp.OpenIncremental);
 
   Title(scene, start, "SPRINGJAB", 160, kGold, -330);
   UiImage& best = Box(scene, start, "Best", {0.5f, 1.f}, {420, 100}, kPill, 50, {0, -600});
@@ -361,15 +362,12 @@ void ScoreCard(Scene& scene, Component& parent, Ref<UiText>& score, Ref<UiText>&
                 {400, 90}, {0, 70});
 }
 
-WinPanel& BuildWin(Scene& scene, UiCanvas& canvas, const GameScreensSetUp& setUp,
-                   GameScreens& screens) {
+WinPanel& BuildWin(Scene& scene, UiCanvas& canvas, GameScreens& screens) {
   auto& win = MakePanel<WinPanel>(scene, canvas, "WinPanel", 5);
   win.Settings.CloseOnOpen<PlayingPanel>();
   win.Settings.CloseOnOpen<TutorialPanel>();
   win.Settings.OpenAnimation = PopIn();
   win.Settings.CloseAnimation = FadeOut();
-  win.OpenCoinsAward = setUp.OpenCoinsAward;
-  win.ShouldGiveAward = static_cast<bool>(setUp.OpenCoinsAward);
   Box(scene, win, "Backdrop", {0.5f, 0.5f}, {0, 0}, glm::vec4(0.05f, 0.03f, 0.15f, 0.55f))
       .Rect().Stretch();
   Title(scene, win, "VICTORY!", 170, kGold, -300);
@@ -463,7 +461,7 @@ GameScreens BuildGameScreens(Scene& scene, const GameScreensSetUp& setUp) {
   GameScreens screens;
   screens.Playing = &BuildPlaying(scene, canvas, setUp);
   screens.Tutorial = &BuildTutorial(scene, canvas);
-  screens.Win = &BuildWin(scene, canvas, setUp, screens);
+  screens.Win = &BuildWin(scene, canvas, screens);
   screens.Lose = &BuildLose(scene, canvas, screens);
   screens.Start = &BuildStart(scene, canvas, setUp);
   screens.AdvertClose = CreateAdvertScreen(scene).CloseButton;

@@ -4,8 +4,6 @@
 // game/screens; this is their look, their sounds and their wiring to the player.
 #pragma once
 
-#include <functional>
-
 #include "platform/core/ref.h"
 
 namespace sj {
@@ -35,10 +33,6 @@ struct GameScreens {
 struct GameScreensSetUp {
   ::sj::Joystick* Joystick = nullptr;  // the touches that start a level
   Camera* MainCamera = nullptr;        // carries the finish confetti
-  // Hooks for the coin award and upgrade screens, which the screens here open by type once
-  // those screens are part of the game.
-  std::function<void()> OpenCoinsAward;
-  std::function<void()> OpenIncremental;
 };
 
 // Builds the screens after the managers exist (the playing screen follows the level manager

@@ -37,6 +37,7 @@ class CoinScreensSetupTest : public ::testing::Test {
     economy = &managers.AddComponent<IncrementalManager>();
     scene.EndCreation();
     screens = BuildCoinScreens(scene);
+    screens.Counter->ShowCoins = true;  // the validated switches' part in the game
   }
   void Seconds(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60.f); ++i) scene.RunFrame(1.f / 60.f);

@@ -5,6 +5,7 @@
 #include "game/core/level_manager.h"
 #include "game/core/level_settings.h"
 #include "game/core/score_manager.h"
+#include "game/screens/incremental_panel.h"
 #include "game/screens/playing_panel.h"
 #include "platform/core/scene.h"
 #include "platform/devices/publisher_sdk.h"
@@ -20,7 +21,7 @@ void StartPanel::OnOpen() {
     inputStartSubscription =
         stick->OnInputStart.SubscribeScoped([this](glm::vec2 at) { OnInputStart(at); });
   PanelRegistry::Of(scene).Open<PlayingPanel>();
-  if (HasIncremental && OpenIncremental) OpenIncremental();
+  if (HasIncremental) PanelRegistry::Of(scene).Open<IncrementalPanel>();
 }
 
 // The subscription lets go of a joystick that is already gone.

@@ -3,8 +3,6 @@
 // is open the publisher's cross-promotion shows, and the upgrade screen opens with it.
 #pragma once
 
-#include <functional>
-
 #include <glm/vec2.hpp>
 
 #include "platform/core/event.h"
@@ -28,8 +26,6 @@ class StartPanel : public PanelBase {
   bool HasIncremental = false;
   // The joystick whose touches start the level; the level settings' joystick when empty.
   Ref<::sj::Joystick> Joystick;
-  // Opens the upgrade screen; set by the scene, which knows that screen.
-  std::function<void()> OpenIncremental;
 
   void OnInputStart(glm::vec2 position);
   // BestScoreText = "Best: <best score>".

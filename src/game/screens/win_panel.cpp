@@ -5,6 +5,7 @@
 #include "game/core/level_manager.h"
 #include "game/core/score_manager.h"
 #include "game/localization/localization_manager.h"
+#include "game/screens/coins_award_panel.h"
 #include "game/screens/start_panel.h"
 #include "platform/core/scene.h"
 #include "platform/devices/publisher_sdk.h"
@@ -18,7 +19,7 @@ std::string LocalizedLevelText(Scene& scene, int level) {
 
 void WinPanel::OnOpen() {
   if (ShouldGiveAward || ShouldGiveAwardOnce) {
-    if (OpenCoinsAward) OpenCoinsAward();
+    PanelRegistry::Of(GetScene()).Open<CoinsAwardPanel>();
     ShouldGiveAwardOnce = false;
   }
   UpdateLayout();

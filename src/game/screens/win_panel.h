@@ -3,7 +3,7 @@
 // returns to the start screen with an interstitial advert.
 #pragma once
 
-#include <functional>
+#include <string>
 
 #include "platform/core/ref.h"
 #include "platform/ui/panels.h"
@@ -21,8 +21,6 @@ class WinPanel : public PanelBase {
   bool ShouldGiveAward = false;
   // The next win screen opens the coin award; set when a bonus level ends, cleared once used.
   bool ShouldGiveAwardOnce = false;
-  // Opens the coin award screen; set by the scene, which knows that screen.
-  std::function<void()> OpenCoinsAward;
 
   // The continue button.
   void OnCloseClick();

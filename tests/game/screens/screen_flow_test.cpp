@@ -7,6 +7,8 @@
 
 #include "game/core/level_manager.h"
 #include "game/core/score_manager.h"
+#include "game/screens/coins_award_panel.h"
+#include "game/screens/incremental_panel.h"
 #include "game/screens/lose_panel.h"
 #include "game/screens/playing_panel.h"
 #include "game/screens/start_panel.h"
@@ -25,6 +27,18 @@ namespace sj {
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
+
+// The coin award as the win screen finds it by type, counting its openings.
+class CountedAward : public CoinsAwardPanel {
+ public:
+  int* Opened = nullptr;
+
+ protected:
+  void OnOpen() override {
+    ++*Opened;
+    CoinsAwardPanel::OnOpen();
+  }
+};
 
 class ScreenFlowTest : public ::testing::Test {
  protected:
@@ -63,7 +77,10 @@ class ScreenFlowTest : public ::testing::Test {
     win->LevelText = &Text("Win Level");
     win->ScoreText = &Text("Win Score");
     win->BestScoreText = &Text("Win Best");
-    win->OpenCoinsAward = [this] { ++awards; };
+    CountedAward& counted = Make<CountedAward>("Coins Award");
+    counted.Opened = &awards;
+    award = &counted;
+    upgrades = &Make<IncrementalPanel>("Upgrades");
     lose = &Make<LosePanel>("LosePanel");
     lose->Settings.CloseOnOpen<PlayingPanel>();
     lose->Settings.CloseOnOpen<TutorialPanel>();
@@ -78,7 +95,9 @@ class ScreenFlowTest : public ::testing::Test {
     start->Settings.OpenOnStart = true;
     start->Settings.CloseOnOpen<WinPanel>();
     start->Settings.CloseOnOpen<LosePanel>();
-    for (PanelBase* panel : std::vector<PanelBase*>{playing, tutorial, win, lose, start}) Instant(*panel);
+    start->Settings.CloseOnOpen<CountedAward>();  // the game's names CoinsAwardPanel
+    for (PanelBase* panel : std::vector<PanelBase*>{playing, tutorial, win, lose, start, award, upgrades})
+      Instant(*panel);
     Frames(2);
   }
 
@@ -115,6 +134,8 @@ class ScreenFlowTest : public ::testing::Test {
   StartPanel* start = nullptr;
   std::vector<Ref<PanelBase>> hints;
   int stops = 0;
+  CoinsAwardPanel* award = nullptr;
+  IncrementalPanel* upgrades = nullptr;
   int awards = 0;
   int revives = 0;
 };
@@ -198,6 +219,19 @@ TEST_F(ScreenFlowTest, AnAwardOnceOpensTheCoinAwardOnOneWinScreenOnly) {
     win->OnCloseClick();
   }
   EXPECT_EQ(awards, 3);
+  EXPECT_FALSE(award->IsOpen()) << "the start screen's opening closes the award";
+}
+
+TEST_F(ScreenFlowTest, WithIncrementalTheStartScreenOpensTheUpgradeScreenFromLevelTwoOn) {
+  levels->GoToLevelImmediate(2);
+  BuildScreens();
+  EXPECT_FALSE(upgrades->IsOpen()) << "only the validated switch opens it";
+  Touch();
+  levels->WinLevel();
+  start->HasIncremental = true;
+  win->OnCloseClick();
+  EXPECT_TRUE(start->IsOpen());
+  EXPECT_TRUE(upgrades->IsOpen());
 }
 
 TEST_F(ScreenFlowTest, ResetLevelsStartsLevelOneAtOnce) {
