@@ -3,6 +3,7 @@
 #include "content/arena_setup.h"
 #include "content/boxer_templates.h"
 #include "content/cohort_tests.h"
+#include "content/creator_screen.h"
 #include "content/glove_templates.h"
 #include "content/level_event_printer.h"
 #include "content/level_fight_printer.h"
@@ -115,6 +116,7 @@ void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
   setUp.Joystick = arena.Joystick;
   setUp.MainCamera = arena.MainCamera;
   const GameScreens screens = BuildGameScreens(scene, setUp);
+  if (options.Creator || scene.IsDevelopmentBuild()) BuildCreatorScreen(scene, {.OpenOnStart = options.Creator});
   if (options.Autoplay) {
     auto& bot = scene.CreateObject("Screen Bot").AddComponent<ScreenBot>();
     bot.Screens = screens;
