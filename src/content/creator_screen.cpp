@@ -20,10 +20,12 @@
 #include "game/levels/level_behaviour.h"
 #include "game/levels/level_controller.h"
 #include "game/levels/level_part_behaviour.h"
+#include "game/camera/third_person_camera_behaviour.h"
 #include "game/player/player_behaviour.h"
 #include "game/skins/skin_setter.h"
 #include "game/skins/skins_manager.h"
 #include "platform/core/scene.h"
+#include "platform/core/transform.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "platform/render/virtual_camera.h"
@@ -199,7 +201,7 @@ void BuildColoursPage(SceneObject& page, const SkinsManager& skins) {
   for (const SkinTag& tag : skins.SkinsTagManager().ColorSkinTagsContainer().SkinTags()) {
     if (tag.IsNotSet()) continue;
     const glm::vec2 at = Cell(index++, 3, {350, 84}, 370);
-    UiImage& face = Box(page, tag.Name(), {0.5f, 0.5f}, {336, 72}, at, kRow);
+    UiImage& face = Box(page, tag.Name() + " Colour", {0.5f, 0.5f}, {336, 72}, at, kRow);
     UiImage& chip = Box(face.Object(), "Chip", {0.f, 0.5f}, {52, 52}, {40, 0}, kWhite, 26.f);
     chip.RaycastTarget = false;
     auto& setter = chip.Object().AddComponent<SkinSetter>();
@@ -213,12 +215,20 @@ void BuildColoursPage(SceneObject& page, const SkinsManager& skins) {
   }
 }
 
-// The player's material of that name in the level on screen, or none before a level stands.
-std::shared_ptr<Material> PlayerMaterial(Scene& scene, const std::string& name) {
+// The player of the level on screen: its current part's, or before a part is current (the start
+// screen) the level's first; none before a level stands.
+const PlayerBehaviour* CurrentPlayer(Scene& scene) {
   const LevelController* controller = LevelController::Instance(scene);
   const LevelBehaviour* level = controller ? controller->CurrentLevelBehaviour.Get() : nullptr;
-  const LevelPartBehaviour* part = level ? level->GetCurrentLevelPart() : nullptr;
-  const PlayerBehaviour* player = part ? part->Player.Get() : nullptr;
+  if (!level) return nullptr;
+  const LevelPartBehaviour* part = level->GetCurrentLevelPart();
+  if (part && part->Player) return part->Player.Get();
+  return level->Object().GetComponentInChildren<PlayerBehaviour>(true);
+}
+
+// The player's material of that name in the level on screen, or none before a level stands.
+std::shared_ptr<Material> PlayerMaterial(Scene& scene, const std::string& name) {
+  const PlayerBehaviour* player = CurrentPlayer(scene);
   if (!player) return nullptr;
   for (const MeshRenderer* renderer : player->Object().GetComponentsInChildren<MeshRenderer>(true))
     for (const std::shared_ptr<Material>& material : renderer->SharedMaterials())
@@ -226,12 +236,13 @@ std::shared_ptr<Material> PlayerMaterial(Scene& scene, const std::string& name) 
   return nullptr;
 }
 
+// The camera under the player's pivot; the pivot sits beside the player's body in the boxer's tree.
 VirtualCamera* PlayerFollowCamera(Scene& scene) {
-  const LevelController* controller = LevelController::Instance(scene);
-  const LevelBehaviour* level = controller ? controller->CurrentLevelBehaviour.Get() : nullptr;
-  const LevelPartBehaviour* part = level ? level->GetCurrentLevelPart() : nullptr;
-  const PlayerBehaviour* player = part ? part->Player.Get() : nullptr;
-  return player ? player->Object().GetComponentInChildren<VirtualCamera>(true) : nullptr;
+  const PlayerBehaviour* player = CurrentPlayer(scene);
+  for (const Transform* at = player ? &player->Object().GetTransform() : nullptr; at; at = at->Parent())
+    if (const auto* pivot = at->Object().GetComponentInChildren<ThirdPersonCameraBehaviour>(true))
+      return pivot->FollowCamera ? pivot->FollowCamera->GetComponent<VirtualCamera>() : nullptr;
+  return nullptr;
 }
 
 void BuildLooksPage(SceneObject& page, const SkinsManager& skins) {
@@ -241,7 +252,7 @@ void BuildLooksPage(SceneObject& page, const SkinsManager& skins) {
   float y = 290.f;
   for (const SkinTag& tag : skins.SkinsTagManager().GradientSkinTagsContainer().SkinTags()) {
     if (tag.IsNotSet()) continue;
-    UiImage& row = Box(page, tag.Name(), {0.5f, 0.5f}, {1000, 90}, {0, y}, kRow);
+    UiImage& row = Box(page, tag.Name() + " Gradient", {0.5f, 0.5f}, {1000, 90}, {0, y}, kRow);
     UiRect& name = Element(row.Object(), "Name", {0.f, 0.5f}, {520, 90}, {280, 0});
     auto& edit = row.Object().AddComponent<GradientEditBehaviour>();
     edit.ColorType = tag;
@@ -269,7 +280,7 @@ void BuildLooksPage(SceneObject& page, const SkinsManager& skins) {
   int index = 0;
   for (const char* material : names) {
     const glm::vec2 at = Cell(index++, 2, {500, 100}, y);
-    UiImage& face = Box(page, material, {0.5f, 0.5f}, {480, 86}, at, kRow);
+    UiImage& face = Box(page, std::string(material) + " Material", {0.5f, 0.5f}, {480, 86}, at, kRow);
     UiImage& chip = Box(face.Object(), "Chip", {0.f, 0.5f}, {60, 60}, {46, 0}, kWhite, 30.f);
     chip.RaycastTarget = false;
     UiRect& name = Element(face.Object(), "Name", {0.5f, 0.5f}, {380, 86}, {40, 0});
@@ -295,7 +306,7 @@ void BuildObjectsPage(SceneObject& page) {
   for (const Switch& s : switches) {
     SceneObject* target = scene.FindObject(s.Object, true);
     if (!target) continue;
-    UiImage& row = Box(page, s.Object, {0.5f, 0.5f}, {940, 110}, {0, y}, kRow);
+    UiImage& row = Box(page, std::string(s.Label) + " Switch", {0.5f, 0.5f}, {940, 110}, {0, y}, kRow);
     UiRect& name = Element(row.Object(), "Name", {0.f, 0.5f}, {640, 110}, {340, 0});
     auto& edit = row.Object().AddComponent<SceneObjectToggleEditBehaviour>();
     edit.SceneObjectToToggle = Ref<SceneObject>(target);
@@ -393,7 +404,6 @@ void BuildTabs(SceneObject& editor, CreatorPanel& panel, const std::vector<Scene
   }
   Button(editor, "Leave Creator", "Close", {width - 12.f, 110.f}, {-width / 2.f, -70.f},
          Call(panel, &CreatorPanel::OnCloseCreatorPanelClick), kAccent, {1.f, 1.f});
-  for (std::size_t p = 1; p < pages.size(); ++p) pages[p]->SetActive(false);
 }
 
 template <class Panel>
@@ -490,6 +500,8 @@ CreatorScreen BuildCreatorScreen(Scene& scene, const CreatorScreenOptions& optio
   screen.Entry = &entry;
   screen.Editor = &panel;
   scene.EndCreation();
+  // Only now: the switches put their stored states back when created, shown or not.
+  for (std::size_t p = 1; p < pages.size(); ++p) pages[p]->SetActive(false);
   return screen;
 }
 

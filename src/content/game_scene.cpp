@@ -116,7 +116,7 @@ void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
   setUp.Joystick = arena.Joystick;
   setUp.MainCamera = arena.MainCamera;
   const GameScreens screens = BuildGameScreens(scene, setUp);
-  if (options.Creator || scene.IsDevelopmentBuild()) BuildCreatorScreen(scene, {.OpenOnStart = options.Creator});
+  if (options.Creator || scene.IsDevelopmentBuild()) BuildCreatorScreen(scene, {.OpenOnStart = options.Creator, .Output = nullptr});
   if (options.Autoplay) {
     auto& bot = scene.CreateObject("Screen Bot").AddComponent<ScreenBot>();
     bot.Screens = screens;

@@ -113,12 +113,14 @@ void CameraEditBehaviour::OnRestoreDefaultClick() {
 }
 
 void CameraEditBehaviour::Report() {
+  // Adding zero turns a negative zero (a turn back to straight) into a plain one.
   const CameraInfo& i = currentCameraInfo;
   char line[200];
   std::snprintf(line, sizeof line,
                 "camera offset (%.2f, %.2f, %.2f) rotation (%.1f, %.1f, %.1f) fov %.1f distance %.2f",
-                i.CameraOffset.x, i.CameraOffset.y, i.CameraOffset.z, i.CameraRotation.x,
-                i.CameraRotation.y, i.CameraRotation.z, i.CameraFOV, i.CameraDistance);
+                i.CameraOffset.x + 0.f, i.CameraOffset.y + 0.f, i.CameraOffset.z + 0.f,
+                i.CameraRotation.x + 0.f, i.CameraRotation.y + 0.f, i.CameraRotation.z + 0.f,
+                i.CameraFOV + 0.f, i.CameraDistance + 0.f);
   ReportCreatorChange(GetScene(), line);
 }
 
