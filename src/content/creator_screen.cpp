@@ -142,7 +142,7 @@ UiInputField& Field(SceneObject& parent, const std::string& name, glm::vec2 size
 // --- The picker ---------------------------------------------------------------------------------
 
 ColorPickerPanel& BuildPicker(SceneObject& editor) {
-  UiImage& sheet = Box(editor, "Color Picker Screen", {0.5f, 0.5f}, {1080, kEditorHeight}, {0, 0}, kPanel, 0.f);
+  UiImage& sheet = Box(editor, "Color Picker Screen", {0.5f, 0.5f}, {1080, kEditorHeight}, {0, 0}, kInk, 0.f);
   SceneObject& root = sheet.Object();
   auto& panel = root.AddComponent<ColorPickerPanel>();
   panel.Settings.ClosesWithParent = true;
@@ -276,7 +276,7 @@ void BuildLooksPage(SceneObject& page, const SkinsManager& skins) {
   UiRect& materials = Element(page, "Materials", {0.5f, 0.5f}, {1000, 70}, {0, y});
   Label(materials.Object(), "The player's materials", kTextSize, UiAlignment::MiddleLeft, kAccent);
   y -= 90.f;
-  const char* names[] = {"Player Skin", "Player Shorts", "Player Gloves", "Player Shoes", "Player Trim"};
+  const char* names[] = {"Player Skin", "Player Shorts", "Player Shoes", "Player Trim"};
   int index = 0;
   for (const char* material : names) {
     const glm::vec2 at = Cell(index++, 2, {500, 100}, y);

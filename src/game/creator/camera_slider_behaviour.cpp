@@ -15,7 +15,7 @@ void CameraSliderBehaviour::OnFrame() {
   shown = slider->Value();
   hasShown = true;
   char value[32];
-  std::snprintf(value, sizeof value, "%.2f", static_cast<double>(shown));
+  std::snprintf(value, sizeof value, "%.2f", static_cast<double>(shown + 0.f));  // no "-0.00"
   text->SetText(value);
 }
 
