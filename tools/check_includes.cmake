@@ -44,6 +44,7 @@ set(allowed_game_boxers core camera arena economy experiments feedback screens s
 set(allowed_game_player boxers core camera arena economy experiments feedback screens skins localization audio utilities)
 set(allowed_game_traps player boxers core camera arena economy experiments feedback screens skins localization audio utilities)
 set(allowed_game_enemies traps player boxers core camera arena economy experiments feedback screens skins localization audio utilities)
+set(allowed_game_creator levels enemies traps player boxers core camera arena economy experiments feedback screens generation skins localization audio utilities)
 set(allowed_game_ab_tests levels enemies traps player boxers core camera arena economy experiments feedback screens generation skins localization audio utilities)
 set(allowed_game_levels enemies traps player boxers core camera arena economy experiments feedback screens generation skins localization audio utilities)
 

@@ -42,6 +42,7 @@ SceneOptions ToSceneOptions(const AppOptions& options) {
   scene.InputScript = options.input;
   scene.AdvertsReady = options.adsReady;
   scene.SkinSelector = options.skinSelector;
+  scene.Creator = options.creator;
   if (!options.skinsSheet.empty()) scene.Name = "game";
   return scene;
 }

@@ -43,6 +43,9 @@ std::string AppUsage() {
          "                     an unknown name switches no feature and says so)\n"
          "  --skins            show the skin selector (drop-down, next, previous, resets) in the\n"
          "                     game scene\n"
+         "  --creator          open the creator screen (skin colours, materials, switches, level\n"
+         "                     jumps, camera) over the game; development builds have it behind\n"
+         "                     the \"Creator\" tab\n"
          "  --skins-sheet FILE render the game's first arena under every skin into one PNG\n"
          "                     (windowed)\n"
          "  --check-levels     load every level template and enemy kind, print them or their\n"
@@ -70,6 +73,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (a == "--check-levels") {
       o.checkLevels = true;
+    } else if (a == "--creator") {
+      o.creator = true;
     } else if (a == "--skins") {
       o.skinSelector = true;
     } else if (a == "--skins-sheet") {

@@ -30,6 +30,7 @@ struct AppOptions {
   bool checkLevels = false;  // load every level template and enemy kind, report, exit
   std::optional<std::string> cohort;  // the player's cohort, handed to the publisher SDK (stored)
   bool skinSelector = false;   // the skin selector screen over the game scene
+  bool creator = false;        // the creator screen opens at once (also in release builds)
   std::string skinsSheet;      // write every skin's look of one arena to this PNG (windowed)
 };
 

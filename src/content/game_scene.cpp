@@ -6,6 +6,7 @@
 #include "content/cohort_screens.h"
 #include "content/coin_screens_setup.h"
 #include "content/cohort_tests.h"
+#include "content/creator_screen.h"
 #include "content/glove_templates.h"
 #include "content/level_event_printer.h"
 #include "content/level_fight_printer.h"
@@ -122,6 +123,8 @@ void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
   PlaceCohortTests(scene, managers.GetTransform());  // the validated switches reach the screens
   scene.EndCreation();
   BuildCohortScreens(scene);  // development builds only
+  if (options.Creator || scene.IsDevelopmentBuild())
+    BuildCreatorScreen(scene, {.OpenOnStart = options.Creator, .Output = nullptr});
   if (options.Autoplay) {
     auto& bot = scene.CreateObject("Screen Bot").AddComponent<ScreenBot>();
     bot.Screens = screens;

@@ -14,6 +14,7 @@ struct GameSceneOptions {
   bool Autoplay = false;          // bots play through the joystick and tap the screens
   std::optional<int> StartLevel;  // stored as the level before the first one is built
   bool SkinSelector = false;      // the skin selector screen (--skins)
+  bool Creator = false;           // the creator screen, open (--creator); development builds: closed
 };
 
 void BuildGameScene(Scene& scene, const GameSceneOptions& options = {});

@@ -58,7 +58,7 @@ bool BuildScene(Scene& scene, const SceneOptions& options, std::string& error) {
     return true;
   }
   if (options.Name == "game") {
-    BuildGameScene(scene, {.Autoplay = options.Autoplay, .StartLevel = options.Level, .SkinSelector = options.SkinSelector});
+    BuildGameScene(scene, {.Autoplay = options.Autoplay, .StartLevel = options.Level, .SkinSelector = options.SkinSelector, .Creator = options.Creator});
     return true;
   }
   if (options.Name == "settings") {

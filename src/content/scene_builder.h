@@ -19,6 +19,7 @@ struct SceneOptions {
   std::optional<int> Seed;
   std::string InputScript;  // scripted touches (JSON), empty for none
   bool SkinSelector = false;  // the game scene shows the skin selector screen
+  bool Creator = false;       // the game scene opens the creator screen
   std::optional<int> Level;  // the game scene starts at this level (stored) when given
   bool AdvertsReady = true;  // whether the publisher SDK's simulated adverts are available
 };
