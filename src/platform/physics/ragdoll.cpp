@@ -146,6 +146,7 @@ void PuppetController::Resurrect() {
 void PuppetController::OnPhysicsStep() {
   const float seconds = GetTime().DeltaTime();
   if (seconds <= 0.f) return;
+  LimitPartSpeeds();
   if (state == PuppetState::Alive) {
     if (resting && ShouldWake()) Wake();
     if (resting) return;
@@ -153,6 +154,19 @@ void PuppetController::OnPhysicsStep() {
     if (!resting) Track(seconds);
   } else if (state == PuppetState::Frozen && !frozenInPlace) {
     WatchForRest(seconds);
+  }
+}
+
+void PuppetController::LimitPartSpeeds() {
+  for (const auto& part : parts) {
+    RigidBody* body = part ? part->body : nullptr;
+    if (!body || body->IsKinematic() || !body->IsInWorld()) continue;
+    glm::vec3 velocity = body->Velocity();
+    const float speed = glm::length(velocity);
+    if (speed <= MaxRiseSpeed && velocity.y <= MaxRiseSpeed) continue;
+    if (speed > MaxPartSpeed) velocity *= MaxPartSpeed / speed;
+    velocity.y = std::min(velocity.y, MaxRiseSpeed);
+    body->SetVelocity(velocity);
   }
 }
 

@@ -103,6 +103,10 @@ class PuppetController : public Component {
   float MaxAngularSpeedChange = 60.f;  // rad/s likewise
   // A pinned target that jumps further than this in one step takes the puppet along at once.
   float TeleportDistance = 1.f;
+  // No part flies faster than this, nor rises faster than MaxRiseSpeed (m/s): a glove driven deep
+  // into a limb can leave the solver a push that would throw a boxer high out of the arena.
+  float MaxPartSpeed = 16.f;
+  float MaxRiseSpeed = 7.f;
   // Frozen: every part below both speeds for FreezeDelay seconds turns kinematic.
   float FreezeSpeed = 0.2f;
   float FreezeAngularSpeed = 2.f;  // light limp hands keep twitching slower than this
@@ -153,6 +157,7 @@ class PuppetController : public Component {
   void ReportContact(PuppetBodyPart& part, const ContactEvent& contact);
 
  private:
+  void LimitPartSpeeds();
   void Track(float seconds);
   void TrackPart(PuppetBodyPart& part, float seconds, const glm::vec3& gravity);
   void WatchForRest(float seconds);

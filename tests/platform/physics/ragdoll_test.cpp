@@ -262,6 +262,18 @@ TEST_F(RagdollTest, OwnPartsAndTheAnimatedBodyAreNeverReported) {
   EXPECT_EQ(reports, 0);
 }
 
+TEST_F(RagdollTest, NoPartIsThrownFasterOrHigherThanTheLimits) {
+  Run(0.2f);
+  puppet->PinWeight = 0.f;  // limp, as a knocked boxer: nothing but the throw moves it
+  puppet->MuscleWeight = 0.f;
+  torso->Body()->SetVelocity({30.f, 40.f, 0.f});  // what a glove buried in a limb can leave
+  scene.RunFrame(0.02f);
+  const glm::vec3 after = torso->Body()->Velocity();
+  EXPECT_LE(glm::length(after), puppet->MaxPartSpeed + 0.5f);
+  EXPECT_LE(after.y, puppet->MaxRiseSpeed + 0.5f);
+  EXPECT_GT(after.x, 5.f) << "the throw keeps its direction along the ground";
+}
+
 TEST_F(RagdollTest, AnIdlePuppetRestsAsleepWithoutDrifting) {
   RestInGuard();
   ASSERT_TRUE(puppet->IsResting());
