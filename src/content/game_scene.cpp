@@ -4,6 +4,7 @@
 #include "content/boxer_templates.h"
 #include "content/cohort_tests.h"
 #include "content/glove_templates.h"
+#include "content/hud_setup.h"
 #include "content/level_event_printer.h"
 #include "content/level_fight_printer.h"
 #include "content/level_loop_bot.h"
@@ -115,6 +116,7 @@ void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
   setUp.Joystick = arena.Joystick;
   setUp.MainCamera = arena.MainCamera;
   const GameScreens screens = BuildGameScreens(scene, setUp);
+  BuildHud(scene, {.MainCamera = arena.MainCamera, .Autoplay = options.Autoplay});
   if (options.Autoplay) {
     auto& bot = scene.CreateObject("Screen Bot").AddComponent<ScreenBot>();
     bot.Screens = screens;
