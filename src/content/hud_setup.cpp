@@ -177,7 +177,7 @@ void SkipOnPress(Scene& scene, UiText& number, std::function<void()> skip) {
 }
 
 LevelPartsProgressBarBehaviour& BuildPartsBar(Scene& scene, Component& parent) {
-  UiRect& bar = Element(scene, parent, "Level Parts Bar", {0.5f, 1.f}, {760, 96}, {0, -250});
+  UiRect& bar = Element(scene, parent, "Level Parts Bar", {0.5f, 1.f}, {760, 96}, {0, -232});
   auto& parts = bar.Object().AddComponent<LevelPartsProgressBarBehaviour>();
   constexpr float kSegment = 90.f;
   constexpr float kGap = 10.f;
@@ -224,7 +224,7 @@ ObjectTemplate& StageMarkerTemplate(Scene& scene) {
 LevelProgressPanel& BuildProgress(Scene& scene, Component& parent) {
   auto& progress = MakeFollowingPanel<LevelProgressPanel>(scene, parent, "LevelProgressPanel");
   progress.progressSliderType = ProgressSliderType::Stage;
-  UiRect& row = Element(scene, progress, "Stage Slider", {0.5f, 1.f}, {520, 40}, {0, -340});
+  UiRect& row = Element(scene, progress, "Stage Slider", {0.5f, 1.f}, {520, 40}, {0, -306});
   auto& stage = row.Object().AddComponent<StageProgressSlider>();
   UiRect& markers = Element(scene, row, "Markers", {0.5f, 0.5f}, {520, 40});
   auto& layout = markers.Object().AddComponent<UiLayoutGroup>();

@@ -16,7 +16,7 @@ namespace {
 
 // Close behind the right shoulder, a little above the head: the swelling right glove fills the
 // near side of the picture and the target stands ahead of it.
-constexpr glm::vec3 kCloseupOffset{1.3f, 2.3f, -3.3f};
+constexpr glm::vec3 kCloseupOffset{1.4f, 2.8f, -4.2f};
 constexpr float kCloseupPitchDegrees = 14.f;  // until the framing has a target to look at
 constexpr float kCloseupFieldOfView = 44.f;
 
