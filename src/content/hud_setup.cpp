@@ -7,6 +7,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "game/boxers/boxer_behaviour.h"
+#include "game/boxers/gloves/glove_launcher_behaviour.h"
+#include "game/boxers/gloves/gloves_controller.h"
 #include "game/core/level_manager.h"
 #include "game/core/level_settings.h"
 #include "game/generation/level_generation_manager.h"
@@ -357,11 +360,15 @@ BonusLevelPanel& BuildBonus(Scene& scene, PlayingPanel& playing, Camera* camera)
   return bonus;
 }
 
-std::pair<int, int> CurrentShotsAndMisses(Scene& scene) {
+PlayerBehaviour* CurrentPlayer(Scene& scene) {
   const LevelController* controller = LevelController::Instance(scene);
   const LevelBehaviour* level = controller ? controller->CurrentLevelBehaviour.Get() : nullptr;
   const LevelPartBehaviour* part = level ? level->GetCurrentLevelPart() : nullptr;
-  const PlayerBehaviour* player = part ? part->Player.Get() : nullptr;
+  return part ? part->Player.Get() : nullptr;
+}
+
+std::pair<int, int> CurrentShotsAndMisses(Scene& scene) {
+  const PlayerBehaviour* player = CurrentPlayer(scene);
   if (!player) return {0, 0};
   return {player->NumberOfShotsMade, player->NumberOfMissesMade};
 }
@@ -387,7 +394,14 @@ AccuracyPanel& BuildAccuracy(Scene& scene) {
 
 // --- What a run prints, and the bot's press ------------------------------------------------------
 
-// "perfect: ready" when the button replaces the bar, "perfect: fired" when it is spent.
+const GloveLauncherBehaviour* RightGlove(const PlayerBehaviour* player) {
+  const BoxerBehaviour* boxer = player ? player->BoxerBehaviour.Get() : nullptr;
+  const GlovesController* gloves = boxer ? boxer->GlovesController.Get() : nullptr;
+  return gloves ? gloves->RightGloveLauncher.Get() : nullptr;
+}
+
+// "perfect: ready" when the button replaces the bar, "perfect: fired" when it is spent and
+// "perfect: throw" when the swollen glove leaves the hand (the blows it lands print as hits).
 class PerfectPrinter : public Component {
  public:
   Ref<PerfectPanel> Perfect;
@@ -395,15 +409,22 @@ class PerfectPrinter : public Component {
   void OnAfterFrame() override {
     const PerfectPanel* perfect = Perfect.Get();
     const bool ready = perfect && perfect->IsPerfectAvailable();
-    if (ready != wasReady) {
-      std::printf("perfect: %s\n", ready ? "ready" : "fired");
-      std::fflush(stdout);
-    }
+    if (ready != wasReady) Print(ready ? "ready" : "fired");
     wasReady = ready;
+    const GloveLauncherBehaviour* glove = RightGlove(CurrentPlayer(GetScene()));
+    const bool flying = glove && glove->IsPerfectShot() && glove->IsMoving();
+    if (flying && !wasFlying) Print("throw");
+    wasFlying = flying;
   }
 
  private:
+  static void Print(const char* what) {
+    std::printf("perfect: %s\n", what);
+    std::fflush(stdout);
+  }
+
   bool wasReady = false;
+  bool wasFlying = false;
 };
 
 // Presses the perfect button a moment after it shows, during play, as a player would.

@@ -35,8 +35,9 @@ struct Hud {
 };
 
 // Builds the display after the screens (its panels go under the playing and win screens). Runs
-// print "perfect: ready" when the meter fills, "perfect: fired" when the button spends it, and
-// "accuracy: S shots, M misses" when the win screen counts the accuracy up.
+// print "perfect: ready" when the meter fills, "perfect: fired" when the button spends it,
+// "perfect: throw" when the swollen glove flies, and "accuracy: S shots, M misses" when the win
+// screen counts the accuracy up.
 Hud BuildHud(Scene& scene, const HudSetUp& setUp);
 
 }  // namespace sj

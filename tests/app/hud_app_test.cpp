@@ -22,8 +22,10 @@ TEST(HudAppTest, ThePerfectCohortFiresAPerfectPunchThatHits) {
   ASSERT_NE(ready, std::string::npos) << output;
   const auto fired = output.find("perfect: fired", ready);
   ASSERT_NE(fired, std::string::npos) << output;
-  EXPECT_NE(output.find("hit: ", fired), std::string::npos) << "a blow after the perfect throw:\n"
-                                                            << output.substr(fired);
+  const auto thrown = output.find("perfect: throw", fired);
+  ASSERT_NE(thrown, std::string::npos) << output.substr(fired);
+  EXPECT_NE(output.find("hit: ", thrown), std::string::npos) << "a blow after the perfect throw:\n"
+                                                             << output.substr(thrown);
 }
 
 }  // namespace
