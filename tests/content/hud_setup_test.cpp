@@ -20,8 +20,13 @@
 #include "game/screens/level_progress_panel.h"
 #include "game/screens/perfect_panel.h"
 #include "game/screens/playing_panel.h"
+#include "game/screens/lose_panel.h"
 #include "game/screens/start_panel.h"
+#include "game/screens/win_panel.h"
 #include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/devices/device_language.h"
+#include "platform/ui/ui_graphics.h"
 #include "platform/ui/ui_widgets.h"
 
 namespace sj {
@@ -105,6 +110,40 @@ TEST_F(HudSceneTest, LevelSkipButtonsExistOnlyInDevelopmentBuilds) {
     EXPECT_EQ(static_cast<bool>(progress->nextLevelButtonDEBUG), development);
     EXPECT_EQ(static_cast<bool>(progress->previousLevelButtonDEBUG), development);
   }
+}
+
+bool HasLatinLetters(const std::string& text) {
+  for (const char c : text)
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+  return false;
+}
+
+// Every word the game's screens show comes from the language table: in Japanese none of them is
+// left in English (the game's name stays as it is everywhere).
+TEST(LocalizedScreensTest, InJapaneseNoScreenShowsEnglish) {
+  Scene scene;
+  scene.GetLog().SetStderr(false);
+  DeviceLanguage(scene).Name = "Japanese";
+  BuildGameScene(scene);
+  for (int i = 0; i < 3; ++i) scene.RunFrame(1.f / 60.f);
+  // The screens that fill texts themselves do it as they open.
+  PanelRegistry::Of(scene).Get<WinPanel>()->Open();
+  scene.RunFrame(1.f / 60.f);
+  PanelRegistry::Of(scene).Get<LosePanel>()->Open();
+  scene.RunFrame(1.f / 60.f);
+
+  const SceneObject* screens = scene.FindObject("Screens Canvas", true);
+  ASSERT_NE(screens, nullptr);
+  int checked = 0;
+  for (const UiText* text : scene.FindComponents<UiText>(true)) {
+    if (!text->GetTransform().IsChildOf(screens->GetTransform())) continue;
+    if (text->Text().empty() || text->Text() == "SPRINGJAB") continue;
+    ++checked;
+    EXPECT_FALSE(HasLatinLetters(text->Text()))
+        << text->Object().Name() << " under " << text->GetTransform().Parent()->Object().Name()
+        << " shows \"" << text->Text() << "\"";
+  }
+  EXPECT_GT(checked, 20);
 }
 
 }  // namespace
