@@ -184,7 +184,8 @@ LevelPartsProgressBarBehaviour& BuildPartsBar(Scene& scene, Component& parent) {
   auto& parts = bar.Object().AddComponent<LevelPartsProgressBarBehaviour>();
   constexpr float kSegment = 90.f;
   constexpr float kGap = 10.f;
-  const float start = -0.5f * (kPartSegments * kSegment + (kPartSegments - 1) * kGap) + kSegment / 2;
+  const float width = kPartSegments * kSegment + (kPartSegments - 1) * kGap;
+  const float start = -0.5f * width + kSegment / 2;
   for (int i = 0; i < kPartSegments; ++i) {
     const std::string name = "Part " + std::to_string(i + 1);
     UiImage& segment = Box(scene, bar, name.c_str(), {0.5f, 0.5f}, {kSegment, 36}, kWhite, 18,

@@ -14,8 +14,9 @@ TEST(HudAppTest, ThePerfectCohortFiresAPerfectPunchThatHits) {
   const std::string dir = test::MakeTempDir();
   ASSERT_FALSE(dir.empty());
   std::string output;
-  test::RunCommand(std::string(SPRINGJAB_BINARY) + " --headless --scene game --autoplay --cohort perfect" +
-                       " --frames 4000 --data-dir " + dir,
+  test::RunCommand(std::string(SPRINGJAB_BINARY) +
+                       " --headless --scene game --autoplay --cohort perfect --frames 4000" +
+                       " --data-dir " + dir,
                    output);
   std::system(("rm -rf " + dir).c_str());
   const auto ready = output.find("perfect: ready");

@@ -65,11 +65,13 @@ void LevelPartsProgressBarBehaviour::GoToLevel(int level) {
 }
 
 void LevelPartsProgressBarBehaviour::OnCurrentLevelClick() {
-  if (const LevelManager* levels = LevelManager::Instance(GetScene())) GoToLevel(levels->Level() - 1);
+  if (const LevelManager* levels = LevelManager::Instance(GetScene()))
+    GoToLevel(levels->Level() - 1);
 }
 
 void LevelPartsProgressBarBehaviour::OnNextLevelClick() {
-  if (const LevelManager* levels = LevelManager::Instance(GetScene())) GoToLevel(levels->Level() + 1);
+  if (const LevelManager* levels = LevelManager::Instance(GetScene()))
+    GoToLevel(levels->Level() + 1);
 }
 
 }  // namespace sj

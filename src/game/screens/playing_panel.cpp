@@ -59,7 +59,8 @@ void PlayingPanel::ShowLevel() {
   // The English word while no language is loaded.
   const std::string word = LocalizedText(GetScene(), "level");
   ApplyLocalizedFont(*text);
-  text->SetText((word.empty() ? std::string("Level") : word) + " " + std::to_string(levels->Level()));
+  const std::string level = std::to_string(levels->Level());
+  text->SetText((word.empty() ? std::string("Level") : word) + " " + level);
 }
 
 }  // namespace sj

@@ -65,8 +65,10 @@ class ProgressionTest : public testing::Test {
 };
 
 TEST(ProgressionBlockTest, LevelsComeInBlocksOfTheRowsLength) {
-  for (int level = 6; level <= 10; ++level) EXPECT_EQ(NewProgressionPanel::FirstLevelOfBlock(level, 5), 6);
-  for (int level = 11; level <= 15; ++level) EXPECT_EQ(NewProgressionPanel::FirstLevelOfBlock(level, 5), 11);
+  for (int level = 6; level <= 10; ++level)
+    EXPECT_EQ(NewProgressionPanel::FirstLevelOfBlock(level, 5), 6);
+  for (int level = 11; level <= 15; ++level)
+    EXPECT_EQ(NewProgressionPanel::FirstLevelOfBlock(level, 5), 11);
   EXPECT_EQ(NewProgressionPanel::FirstLevelOfBlock(1, 5), 1);
   EXPECT_EQ(NewProgressionPanel::FirstLevelOfBlock(7, 0), 7);  // no boxes, nothing to divide
 }

@@ -102,7 +102,8 @@ TEST_P(HexText, ShowsEightBitsPerChannelWithoutAlpha) {
 INSTANTIATE_TEST_SUITE_P(
     Colours, HexText,
     testing::Values(HexCase{{1, 0, 0, 1}, "#FF0000"}, HexCase{{0, 0, 0, 0}, "#000000"},
-                    HexCase{{1, 1, 1, 0.5f}, "#FFFFFF"}, HexCase{{0.5f, 0.25f, 0.75f, 1}, "#8040BF"},
+                    HexCase{{1, 1, 1, 0.5f}, "#FFFFFF"},
+                    HexCase{{0.5f, 0.25f, 0.75f, 1}, "#8040BF"},
                     // Out of range and broken channels clamp rather than wrap.
                     HexCase{{2.f, -1.f, std::numeric_limits<float>::quiet_NaN(), 1}, "#FF0000"}));
 
