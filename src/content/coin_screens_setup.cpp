@@ -5,6 +5,7 @@
 #include "content/audio_setup.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/game_sounds.h"
+#include "game/localization/localization_text_setter_behaviour.h"
 #include "game/screens/coins_award_panel.h"
 #include "game/screens/coins_panel.h"
 #include "game/screens/incremental_panel.h"
@@ -38,14 +39,15 @@ struct UpgradeLook {
   UpgradeType Type;
   const char* Name;
   const char* Label;
+  const char* Key;  // the label's words in the language table
   glm::vec4 Colour;
   glm::vec4 Lip;
 };
 
 constexpr UpgradeLook kUpgrades[] = {
-    {UpgradeType::Strength, "Strength Button", "STRENGTH", {1.f, 0.45f, 0.28f, 1.f}, {0.75f, 0.25f, 0.12f, 1.f}},
-    {UpgradeType::Health, "Health Button", "HEALTH", {0.3f, 0.8f, 0.42f, 1.f}, {0.14f, 0.52f, 0.24f, 1.f}},
-    {UpgradeType::Stretch, "Stretch Button", "STRETCH", {0.3f, 0.6f, 1.f, 1.f}, {0.15f, 0.36f, 0.75f, 1.f}},
+    {UpgradeType::Strength, "Strength Button", "STRENGTH", "upgrade_strength", {1.f, 0.45f, 0.28f, 1.f}, {0.75f, 0.25f, 0.12f, 1.f}},
+    {UpgradeType::Health, "Health Button", "HEALTH", "upgrade_health", {0.3f, 0.8f, 0.42f, 1.f}, {0.14f, 0.52f, 0.24f, 1.f}},
+    {UpgradeType::Stretch, "Stretch Button", "STRETCH", "upgrade_stretch", {0.3f, 0.6f, 1.f, 1.f}, {0.15f, 0.36f, 0.75f, 1.f}},
 };
 
 // --- Drawing helpers ----------------------------------------------------------------------------
@@ -200,7 +202,10 @@ PowerupButtonBehaviour& BuildUpgradeButton(Scene& scene, Transform& parent, cons
 
   Transform& face = background.GetTransform();
   UiRect& name = Element(scene, face, "Name", {0.5f, 1.f}, {300, 64}, {0, -16}, {0.5f, 1});
-  Text(scene, name.GetTransform(), "Text", look.Label, 42);
+  Text(scene, name.GetTransform(), "Text", look.Label, 42)
+      .Object()
+      .AddComponent<LocalizationTextSetterBehaviour>()
+      .TextField = look.Key;
   UiImage& iconBack = Shape(scene, face, "Icon", glm::vec2(170), {1.f, 1.f, 1.f, 0.92f}, {0, 40}, true);
   Transform& icon = iconBack.GetTransform();
   if (look.Type == UpgradeType::Strength) DrawGlove(scene, icon, 130, {0, 0});

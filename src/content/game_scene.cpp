@@ -8,6 +8,7 @@
 #include "content/cohort_tests.h"
 #include "content/creator_screen.h"
 #include "content/glove_templates.h"
+#include "content/hud_setup.h"
 #include "content/level_event_printer.h"
 #include "content/level_fight_printer.h"
 #include "content/level_loop_bot.h"
@@ -125,6 +126,7 @@ void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
   BuildCohortScreens(scene);  // development builds only
   if (options.Creator || scene.IsDevelopmentBuild())
     BuildCreatorScreen(scene, {.OpenOnStart = options.Creator, .Output = nullptr});
+  BuildHud(scene, {.MainCamera = arena.MainCamera, .Autoplay = options.Autoplay});
   if (options.Autoplay) {
     auto& bot = scene.CreateObject("Screen Bot").AddComponent<ScreenBot>();
     bot.Screens = screens;

@@ -9,6 +9,7 @@
 #include "content/enemy_kind_templates.h"
 #include "content/level_geometry.h"
 #include "content/level_objects.h"
+#include "content/perfect_closeup.h"
 #include "content/level_spawn_info.h"
 #include "content/skin_setters.h"
 #include "game/boxers/boxer_behaviour.h"
@@ -115,7 +116,7 @@ void PlacePlayer(Scene& scene, const SceneObject& spawn, SceneObject& root) {
                                           at.Rotation(), &root.GetTransform());
   player.SetName("Player");
   const BoxerParts parts = FindBoxerParts(player);
-  if (parts.Boxer) parts.Boxer->Object().AddComponent<PlayerBehaviour>();
+  if (parts.Boxer) GivePlayerPerfect(player, parts.Boxer->Object().AddComponent<PlayerBehaviour>());
   if (parts.Movement) parts.Movement->SetKnockbackMultiplier(kPlayerKnockbackMultiplier);
 }
 

@@ -12,6 +12,7 @@
 #include "content/audio_setup.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/game_sounds.h"
+#include "game/localization/localization_text_setter_behaviour.h"
 #include "game/player/player_behaviour.h"
 #include "game/screens/coins_award_panel.h"
 #include "game/screens/lose_panel.h"
@@ -98,6 +99,17 @@ UiText& Title(Scene& scene, Component& parent, const char* text, float size, glm
   title.OutlineWidth = size * 0.06f;
   title.OutlineColor = kInk;
   return title;
+}
+
+// The label's words come from the language table under `key` (the text given is what shows
+// until a table is loaded).
+UiText& Localize(UiText& label, const char* key) {
+  label.Object().AddComponent<LocalizationTextSetterBehaviour>().TextField = key;
+  return label;
+}
+
+UiText& ButtonLabel(UiButton& button) {
+  return *button.Object().GetTransform().Find("Label")->Object().GetComponent<UiText>();
 }
 
 void PlayClick(Scene& scene) { PlayGameSound(scene, CLICK_SOUND); }
@@ -212,7 +224,7 @@ class TutorialHintPanel : public PanelBase {};
 
 struct HintLook {
   const char* Name;
-  const char* Heading;
+  const char* Heading;  // keys of the language table
   const char* Line;
   std::array<glm::vec2, 3> Path;
 };
@@ -224,8 +236,10 @@ PanelBase& Hint(Scene& scene, UiCanvas& canvas, const HintLook& look) {
   panel.Settings.OpenAnimation = PopIn();
   panel.Settings.CloseAnimation = FadeOut();
   UiImage& card = Box(scene, panel, "Card", {0.5f, 0.72f}, {900, 250}, kPill, 60);
-  Title(scene, card, look.Heading, 100, kGold, -10);
-  Label(scene, card, "Line", look.Line, 48, kWhite, {0.5f, 0.f}, {860, 80}, {0, 55});
+  Localize(Title(scene, card, "", 100, kGold, -10), look.Heading);
+  // Some languages need two lines for a gesture.
+  Localize(Label(scene, card, "Line", "", 40, kWhite, {0.5f, 0.f}, {860, 110}, {0, 62}), look.Line)
+      .SetWrap(true);
   constexpr glm::vec2 kGestureAnchor{0.5f, 0.24f};
   Trail(scene, panel, kGestureAnchor, look.Path);
   Hand(scene, panel, kGestureAnchor, look.Path);
@@ -237,19 +251,19 @@ TutorialPanel& BuildTutorial(Scene& scene, UiCanvas& canvas) {
   tutorial.Settings.BlocksInputBelow = false;
   using S = TutorialState;
   tutorial.RightPunchTutorial = &Hint<S::WaitingForRightPunch>(
-      scene, canvas, {"Right Hook Hint", "RIGHT HOOK", "Flick up, curving to the right",
+      scene, canvas, {"Right Hook Hint", "right_hook", "tutorial_right_hook",
                       {{{-40, -170}, {330, 40}, {90, 330}}}});
   tutorial.LeftPunchTutorial = &Hint<S::WaitingForLeftPunch>(
-      scene, canvas, {"Left Hook Hint", "LEFT HOOK", "Flick up, curving to the left",
+      scene, canvas, {"Left Hook Hint", "left_hook", "tutorial_left_hook",
                       {{{40, -170}, {-330, 40}, {-90, 330}}}});
   tutorial.StraightPunchTutorial = &Hint<S::WaitingForStraightPunch>(
-      scene, canvas, {"Straight Punch Hint", "STRAIGHT", "Flick straight up",
+      scene, canvas, {"Straight Punch Hint", "straight_punch", "tutorial_straight_punch",
                       {{{0, -170}, {0, 80}, {0, 330}}}});
   tutorial.BackflipTutorial = &Hint<S::WaitingForBackflip>(
-      scene, canvas, {"Backflip Hint", "BACKFLIP", "Flick down to dodge",
+      scene, canvas, {"Backflip Hint", "backflip", "tutorial_backflip",
                       {{{0, 260}, {0, 40}, {0, -180}}}});
   tutorial.LastPunchTutorial = &Hint<S::WaitingForAnyPunch>(
-      scene, canvas, {"Any Punch Hint", "FINISH HIM!", "Any punch you like",
+      scene, canvas, {"Any Punch Hint", "finish_him", "tutorial_any_punch",
                       {{{20, -170}, {140, 80}, {40, 330}}}});
   tutorial.StopPlayer = [&scene] {
     if (PlayerBehaviour* player = scene.FindFirstActive<PlayerBehaviour>()) player->StopMoving();
@@ -290,7 +304,8 @@ StartPanel& BuildStart(Scene& scene, UiCanvas& canvas, const GameScreensSetUp& s
 
   constexpr glm::vec2 kTap{0.5f, 0.24f};
   Hand(scene, start, kTap, {{{0, 0}, {0, 0}, {0, 0}}}).Period = 1.2f;
-  Label(scene, start, "Tap To Play", "TAP TO PLAY", 84, kWhite, {0.5f, 0.1f}, {900, 120})
+  Localize(Label(scene, start, "Tap To Play", "Tap to play", 84, kWhite, {0.5f, 0.1f}, {900, 120}),
+           "tap_to_play")
       .OutlineWidth = 5.f;
   scene.CreateObject("Start Screen Binding").AddComponent<StartScreenBinding>().Start = &start;
   return start;
@@ -352,12 +367,13 @@ PlayingPanel& BuildPlaying(Scene& scene, UiCanvas& canvas, const GameScreensSetU
 void ScoreCard(Scene& scene, Component& parent, Ref<UiText>& score, Ref<UiText>& best,
                const char* bestCaption) {
   UiImage& card = Box(scene, parent, "Score Card", {0.5f, 0.58f}, {760, 420}, kPill, 60);
-  Label(scene, card, "Score Caption", "SCORE", 52, glm::vec4(1, 1, 1, 0.75f), {0.5f, 1.f},
-        {700, 70}, {0, -70});
+  Localize(Label(scene, card, "Score Caption", "Score", 52, glm::vec4(1, 1, 1, 0.75f), {0.5f, 1.f},
+        {700, 70}, {0, -70}), "score");
   score = &Label(scene, card, "Score", "0", 170, kWhite, {0.5f, 0.55f}, {700, 200});
   if (bestCaption)
-    Label(scene, card, "Best Caption", bestCaption, 44, glm::vec4(1, 1, 1, 0.75f), {0.3f, 0.f},
-          {300, 70}, {0, 70});
+    Localize(Label(scene, card, "Best Caption", "", 44, glm::vec4(1, 1, 1, 0.75f), {0.3f, 0.f},
+                   {300, 70}, {0, 70}),
+             bestCaption);
   best = &Label(scene, card, "Best", "0", 60, kGold, {bestCaption ? 0.62f : 0.5f, 0.f},
                 {400, 90}, {0, 70});
 }
@@ -370,13 +386,14 @@ WinPanel& BuildWin(Scene& scene, UiCanvas& canvas, GameScreens& screens) {
   win.Settings.CloseAnimation = FadeOut();
   Box(scene, win, "Backdrop", {0.5f, 0.5f}, {0, 0}, glm::vec4(0.05f, 0.03f, 0.15f, 0.55f))
       .Rect().Stretch();
-  Title(scene, win, "VICTORY!", 170, kGold, -300);
+  Localize(Title(scene, win, "Level complete", 100, kGold, -300), "level_complete");
   UiImage& level = Box(scene, win, "Level", {0.5f, 1.f}, {420, 110}, kPill, 55, {0, -560});
   win.LevelText = &Label(scene, level, "Text", "", 64, kWhite);
-  ScoreCard(scene, win, win.ScoreText, win.BestScoreText, "BEST");
+  ScoreCard(scene, win, win.ScoreText, win.BestScoreText, "best");
   WinPanel* panel = &win;
-  screens.WinContinue = &Button(scene, win, "Continue", "CONTINUE", {0.5f, 0.2f}, {720, 200},
+  screens.WinContinue = &Button(scene, win, "Continue", "Continue", {0.5f, 0.2f}, {720, 200},
                                 kGreen, kGreenDark, {0, 0}, [panel] { panel->OnCloseClick(); });
+  Localize(ButtonLabel(*screens.WinContinue), "continue");
   return win;
 }
 
@@ -389,7 +406,7 @@ LosePanel& BuildLose(Scene& scene, UiCanvas& canvas, GameScreens& screens) {
   lose.Settings.CloseAnimation = FadeOut();
   Box(scene, lose, "Backdrop", {0.5f, 0.5f}, {0, 0}, glm::vec4(0.2f, 0.02f, 0.06f, 0.55f))
       .Rect().Stretch();
-  Title(scene, lose, "KNOCKED OUT", 150, kRed, -300);
+  Localize(Title(scene, lose, "Level failed", 100, kRed, -300), "level_failed");
   UiImage& level = Box(scene, lose, "Level", {0.5f, 1.f}, {420, 110}, kPill, 55, {0, -540});
   lose.LevelText = &Label(scene, level, "Text", "", 64, kWhite);
   UiImage& bar = Box(scene, lose, "Progress", {0.5f, 1.f}, {600, 28}, kPill, 14, {0, -640});
@@ -411,13 +428,17 @@ LosePanel& BuildLose(Scene& scene, UiCanvas& canvas, GameScreens& screens) {
   lose.ReviveFill = &ring;
   // A play mark in the ring: the revive is a video.
   Box(scene, revive, "Play", {0.f, 0.5f}, {40, 56}, kWhite, 8, {114, 0});
-  Label(scene, revive, "Revive Label", "REVIVE", 84, kWhite, {0.5f, 0.5f}, {480, 100}, {90, 22});
-  Label(scene, revive, "Video Label", "watch a video", 38, glm::vec4(1, 1, 1, 0.8f),
-        {0.5f, 0.5f}, {480, 60}, {90, -52});
+  Localize(Label(scene, revive, "Revive Label", "Revive", 84, kWhite, {0.5f, 0.5f}, {480, 100},
+                 {90, 22}),
+           "revive");
+  Localize(Label(scene, revive, "Video Label", "Watch a video", 38, glm::vec4(1, 1, 1, 0.8f),
+                 {0.5f, 0.5f}, {480, 60}, {90, -52}),
+           "watch_video");
   lose.ReviveButton = &revive.Object();
   screens.Revive = &revive;
-  screens.LoseContinue = &Button(scene, lose, "Continue", "CONTINUE", {0.5f, 0.12f}, {560, 150},
+  screens.LoseContinue = &Button(scene, lose, "Continue", "No thanks", {0.5f, 0.12f}, {560, 150},
                                  kGrey, kGreyDark, {0, 0}, [panel] { panel->OnCloseClick(); });
+  Localize(ButtonLabel(*screens.LoseContinue), "no_thanks");
   lose.RevivePlayer = [&scene] {
     if (PlayerBehaviour* player = scene.FindFirstActive<PlayerBehaviour>()) player->Revive();
   };

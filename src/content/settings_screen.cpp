@@ -140,7 +140,7 @@ void BuildSettingsScene(Scene& scene) {
   UiSystem::Ensure(scene);
   SceneObject& root = scene.CreateObject("Settings UI");
   UiCanvas& canvas = root.AddComponent<UiCanvas>();
-  canvas.SortOrder = 20;
+  canvas.SortOrder = 40;  // over the game's screens (30), which it is opened above
   BuildSettingsScreen(scene, canvas, true);
 }
 

@@ -314,7 +314,14 @@ TEST_F(SandboxTest, APlayerWhoDoesNothingIsKnockedOutOrPushedOffWithinAMinute) {
   EXPECT_NE(out.find("enemy: Enemy 1 hit"), std::string::npos) << out;
   EXPECT_NE(out.find(" on the player damage="), std::string::npos) << out;
   EXPECT_GT(sandbox.Referee->HitsTaken(), 0);
-  EXPECT_EQ(sandbox.Referee->HitsLanded(), 0) << "the player never punched";
+  // The player never punched: any blow an enemy took came from the trap (a shove can put the
+  // player on its button).
+  std::istringstream played(out);
+  for (std::string line; std::getline(played, line);) {
+    if (line.rfind("hit: ", 0) == 0 && line.find(" on the player") == std::string::npos) {
+      EXPECT_EQ(line.rfind("hit: trap", 0), 0u) << line;
+    }
+  }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "game/levels/checkpoint_behaviour.h"
 #include "game/levels/level_behaviour.h"
 #include "game/player/player_behaviour.h"
+#include "game/screens/bonus_level_panel.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
@@ -161,7 +162,7 @@ void LevelPartBehaviour::EnableBoxers(bool enable) {
 // --- Life ----------------------------------------------------------------------------------------
 
 void LevelPartBehaviour::MakeActive() {
-  // The bonus-level screen opens here for piñata parts once it exists.
+  if (isPinataLevel) PanelRegistry::Of(GetScene()).Open<BonusLevelPanel>();
   EnableBoxers(true);
   OnPartStart.Raise();
 }

@@ -70,6 +70,9 @@ void PlayerPerfectBehaviour::HandleGloveLaunched() {
 
 void PlayerPerfectBehaviour::HandlePerfectUsed() {
   if (PerfectPanel* screen = Screen()) screen->OnPerfectUsed();
+  // Throws go on in the slow motion, so a meter can be spent again mid-cinematic: the cut-off
+  // sequence puts the glove back first, or the next one would take the swollen size as its own.
+  if (inSequence) Restore();
   StopRoutine(sequence);
   sequence = StartRoutine(PerfectSequence());
 }
@@ -105,6 +108,7 @@ Routine PlayerPerfectBehaviour::PerfectSequence() {
   co_await WaitRealSeconds{0.1f};
 
   if (Transform* glove = GloveMeshTransform(RightLauncher(boxerBehaviour.Get()))) {
+    gloveTween.Kill(true);  // a shrink still under way ends at the glove's own size
     gloveScale = glove->LocalScale();
     gloveGrown = true;
     gloveTween = TweenScale(*glove, gloveScale * GLOVE_GROWTH, 1.f).SetRealTime().Play();

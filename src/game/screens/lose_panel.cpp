@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/core/level_manager.h"
+#include "game/localization/localization_manager.h"
 #include "game/core/score_manager.h"
 #include "game/screens/playing_panel.h"
 #include "game/screens/start_panel.h"
@@ -24,11 +25,16 @@ void LosePanel::UpdateLayout() {
   Scene& scene = GetScene();
   const LevelManager* levels = LevelManager::Instance(scene);
   const ScoreManager* score = ScoreManager::Instance(scene);
+  if (UiText* text = LevelText.Get()) ApplyLocalizedFont(*text);
   if (UiText* text = LevelText.Get()) text->SetText(LocalizedLevelText(scene, levels ? levels->Level() : 0));
   if (UiImage* fill = ProgressFill.Get()) fill->SetFillAmount(1.f);
   if (UiText* text = ScoreText.Get()) text->SetText(std::to_string(score ? score->Score() : 0));
-  if (UiText* text = BestScoreText.Get())
-    text->SetText("Best: " + std::to_string(score ? score->BestScore() : 0));
+  if (UiText* text = BestScoreText.Get()) {
+    const std::string pattern = LocalizedText(scene, "best_score");
+    ApplyLocalizedFont(*text);
+    text->SetText(FormatText(pattern.empty() ? "Best: {0}" : pattern,
+                             {std::to_string(score ? score->BestScore() : 0)}));
+  }
 }
 
 // Real time: the offer lasts five seconds also while the game runs in slow motion.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/core/level_manager.h"
+#include "game/localization/localization_manager.h"
 #include "game/screens/lose_panel.h"
 #include "game/screens/tutorial_panel.h"
 #include "game/screens/win_panel.h"
@@ -53,8 +54,13 @@ void PlayingPanel::PlayFinishParticles() {
 
 void PlayingPanel::ShowLevel() {
   const LevelManager* levels = LevelManager::Instance(GetScene());
-  if (UiText* text = LevelText.Get(); text && levels)
-    text->SetText("Level " + std::to_string(levels->Level()));
+  UiText* text = LevelText.Get();
+  if (!text || !levels) return;
+  // The English word while no language is loaded.
+  const std::string word = LocalizedText(GetScene(), "level");
+  ApplyLocalizedFont(*text);
+  const std::string level = std::to_string(levels->Level());
+  text->SetText((word.empty() ? std::string("Level") : word) + " " + level);
 }
 
 }  // namespace sj

@@ -4,6 +4,7 @@
 
 #include "game/audio/haptic_manager.h"
 #include "game/core/level_manager.h"
+#include "game/localization/localization_manager.h"
 #include "game/screens/incremental_panel.h"
 #include "game/screens/rewarded_video.h"
 #include "platform/core/log.h"
@@ -47,7 +48,11 @@ void PowerupButtonBehaviour::Initialize(int upgradeLevel) {
   level = upgradeLevel;
   const IncrementalManager* economy = IncrementalManager::Instance(GetScene());
   price = economy ? TruncateToInt(economy->GetUpgradeCost(level + 1)) : 0;
-  if (UiText* text = LevelText.Get()) text->SetText("Lv. " + std::to_string(level));
+  if (UiText* text = LevelText.Get()) {
+    const std::string pattern = LocalizedText(GetScene(), "upgrade_level");
+    text->SetText(FormatText(pattern.empty() ? "Lv. {0}" : pattern, {std::to_string(level)}));
+    ApplyLocalizedFont(*text);
+  }
   if (UiText* text = PriceText.Get()) text->SetText(std::to_string(price));
   if (UiImage* background = BackgroundImage.Get()) background->Color = startingBackgroundColor;
   if (UiImage* outline = OutlineImage.Get()) outline->Color = startingOutlineColor;
@@ -57,7 +62,11 @@ void PowerupButtonBehaviour::Initialize(int upgradeLevel) {
   if (RewardedVideo::IsAvailable(GetScene())) {
     SetShown(CoinIcon, false);
     SetShown(VideoIcon, true);
-    if (UiText* text = PriceText.Get()) text->SetText("Free");
+    if (UiText* text = PriceText.Get()) {
+      const std::string free = LocalizedText(GetScene(), "free_with_video");
+      text->SetText(free.empty() ? "Free" : free);
+      ApplyLocalizedFont(*text);
+    }
     return;
   }
   if (UiImage* background = BackgroundImage.Get()) background->Color = GREY;

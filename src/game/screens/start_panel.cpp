@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/core/level_manager.h"
+#include "game/localization/localization_manager.h"
 #include "game/core/level_settings.h"
 #include "game/core/score_manager.h"
 #include "game/screens/incremental_panel.h"
@@ -36,8 +37,13 @@ void StartPanel::OnInputStart(glm::vec2 /*position*/) {
 
 void StartPanel::UpdateLayout() {
   const ScoreManager* score = ScoreManager::Instance(GetScene());
-  if (UiText* text = BestScoreText.Get())
-    text->SetText("Best: " + std::to_string(score ? score->BestScore() : 0));
+  UiText* text = BestScoreText.Get();
+  if (!text) return;
+  // The English pattern while no language is loaded.
+  const std::string pattern = LocalizedText(GetScene(), "best_score");
+  ApplyLocalizedFont(*text);
+  text->SetText(FormatText(pattern.empty() ? "Best: {0}" : pattern,
+                           {std::to_string(score ? score->BestScore() : 0)}));
 }
 
 ::sj::Joystick* StartPanel::FindJoystick() {

@@ -29,6 +29,7 @@ void WinPanel::UpdateLayout() {
   Scene& scene = GetScene();
   const LevelManager* levels = LevelManager::Instance(scene);
   const ScoreManager* score = ScoreManager::Instance(scene);
+  if (UiText* text = LevelText.Get()) ApplyLocalizedFont(*text);
   if (UiText* text = LevelText.Get()) text->SetText(LocalizedLevelText(scene, levels ? levels->Level() : 0));
   if (UiText* text = ScoreText.Get()) text->SetText(std::to_string(score ? score->Score() : 0));
   if (UiText* text = BestScoreText.Get()) text->SetText(std::to_string(score ? score->BestScore() : 0));

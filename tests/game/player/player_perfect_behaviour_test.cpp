@@ -134,6 +134,26 @@ TEST(PlayerPerfectTest, TheCinematicSlowsTimeSwellsTheGloveAndPutsEverythingBack
   EXPECT_FALSE(world.perfect->IsCinematicRunning());
 }
 
+// Throws go on during the slow motion (the perfect throw itself is one), so a meter can fill and
+// be spent again before a cinematic ends: the glove must still come back to its own size.
+TEST(PlayerPerfectTest, ASecondPerfectBeforeTheFirstEndsLeavesTheGloveItsOwnSize) {
+  PerfectWorld world;
+  world.Launch(4);
+  world.screen->OnPerfectClick();
+  world.Step(40);  // the glove is swelling
+  world.Launch(4);
+  world.screen->OnPerfectClick();
+  for (int frame = 0; frame < 60 * 8; ++frame) {  // the glove comes home, then the cinematic
+    // This arena has nothing for a perfect throw to strike: it is called back by hand.
+    if (world.boxer.Right().IsMoving() && !world.boxer.Right().IsReturning())
+      world.boxer.Right().ReturnGlove();
+    world.Step();
+  }
+  EXPECT_NEAR(world.GloveScale(), 1.f, 1e-3f);
+  EXPECT_FLOAT_EQ(world.time->TargetTimeScale, 1.f);
+  EXPECT_FALSE(world.perfect->IsCinematicRunning());
+}
+
 TEST(PlayerPerfectTest, APlayerTakenAwayMidCinematicLeavesTimeAndCameraNormal) {
   PerfectWorld world;
   world.Launch(4);
