@@ -257,6 +257,7 @@ HealthBarBehaviour& BuildHealthBar(SceneObject& body, bool fades) {
   behaviour.MidHealthColor = {1.f, 0.76f, 0.2f, 1.f};
   behaviour.LowHealthColor = {1.f, 0.3f, 0.3f, 1.f};
   behaviour.ShowDuration = 1.5f;
+  AddHealthBarSkinSetters(behaviour);
   if (fades) {
     CanvasGroup& group = bar.AddComponent<CanvasGroup>();
     auto& fader = bar.AddComponent<CanvasGroupFader>();

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "content/audio_setup.h"
+#include "content/skin_setters.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/game_sounds.h"
 #include "game/localization/localization_text_setter_behaviour.h"
@@ -82,6 +83,7 @@ UiText& Text(Scene& scene, Transform& parent, const char* name, std::string_view
   label.OutlineWidth = size * 0.08f;
   label.OutlineColor = kInk;
   label.Alignment = alignment;
+  AddTextOutlineSkinSetters(label);
   return label;
 }
 
@@ -158,6 +160,7 @@ CoinsPanel& BuildCounter(Scene& scene, UiCanvas& canvas, SceneObject*& coin) {
   pill.Color = kPill;
   pill.CornerRadius = 56;
   pill.RaycastTarget = false;
+  AddPanelSkinSetters(pill);
   coin = &CoinIcon(scene, rect.GetTransform(), "Coin", 86, {0, 0}).Object();
   coin->GetComponent<UiRect>()->Place({0, 0.5f}, glm::vec2(86), {58, 0});
   auto& panel = rect.Object().AddComponent<CoinsPanel>();

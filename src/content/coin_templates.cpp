@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/arena_setup.h"
+#include "content/skin_setters.h"
 #include "game/economy/coins_spawner.h"
 #include "game/levels/coin_behaviour.h"
 #include "platform/core/object_template.h"
@@ -75,6 +76,7 @@ void BuildCoin(Scene& scene, CoinAssets& assets, SceneObject& root) {
   auto& coin = root.AddComponent<CoinBehaviour>();
   coin.Spinner = &spinner;
   coin.PickupParticles = &assets.Burst;
+  AddCoinSkinSetters(root);
 }
 
 void BuildBurst(CoinAssets& assets, SceneObject& root) {
@@ -96,6 +98,7 @@ void BuildBurst(CoinAssets& assets, SceneObject& root) {
   burst.SizeOverLifetimeEnabled = true;
   burst.SizeOverLifetime = FloatCurve{{0.f, 1.f}, {1.f, 0.f}};
   burst.SortingOrder = 2;
+  AddCoinSkinSetters(root);
 }
 
 CoinAssets& Assets(Scene& scene) {

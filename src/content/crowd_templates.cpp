@@ -7,6 +7,7 @@
 
 #include "content/arena_setup.h"
 #include "content/colour_field.h"
+#include "content/skin_setters.h"
 #include "game/boxers/movement_controller.h"
 #include "game/enemies/crowds/crowd_fall_behaviour.h"
 #include "game/enemies/crowds/simple_enemy_behaviour.h"
@@ -264,6 +265,7 @@ void BuildFigure(SceneObject& root, const CrowdAssets& assets) {
   figure.HitMaterial = assets.Dead;
   figure.BodyAnimator = &animator;
   figure.Fall = &fall;
+  AddCrowdSkinSetters(root);
 }
 
 // Fallen figures lie on the floor and scenery and on each other; they no longer touch boxers,

@@ -262,16 +262,28 @@ std::unique_ptr<GloveTemplates> MakeTemplates(const GloveAssets& assets) {
              [&assets, gold](SceneObject& r) {
                BuildTrail(r, gold, 0.34f, 0.3f);
                BuildSparkle(r, assets, gold, 40.f, true);
+               AddGloveEffectSkinSetters(r, GloveEffectLook::Perfect);
              }),
       Effect("GlovePerfectLaunchParticles",
-             [&assets, gold](SceneObject& r) { BuildSparkle(r, assets, gold, 0.f, false); }),
+             [&assets, gold](SceneObject& r) {
+               BuildSparkle(r, assets, gold, 0.f, false);
+               AddGloveEffectSkinSetters(r, GloveEffectLook::Perfect);
+             }),
       Effect("IceGloveHitParticles",
              [&assets](SceneObject& r) {
                BuildHitSparks(r, assets, {0.9f, 0.97f, 1.f, 1.f}, {0.4f, 0.75f, 1.f, 1.f});
+               AddGloveEffectSkinSetters(r, GloveEffectLook::Ice);
              }),
-      Effect("IceGloveTrail", [frost](SceneObject& r) { BuildTrail(r, frost, 0.24f, 0.22f); }),
+      Effect("IceGloveTrail",
+             [frost](SceneObject& r) {
+               BuildTrail(r, frost, 0.24f, 0.22f);
+               AddGloveEffectSkinSetters(r, GloveEffectLook::Ice);
+             }),
       Effect("IceGloveIdleTrail",
-             [&assets, frost](SceneObject& r) { BuildSparkle(r, assets, frost, 6.f, true); }),
+             [&assets, frost](SceneObject& r) {
+               BuildSparkle(r, assets, frost, 6.f, true);
+               AddGloveEffectSkinSetters(r, GloveEffectLook::Ice);
+             }),
   });
 }
 

@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 
+#include "content/skin_setters.h"
 #include "game/arena/destructible_glass.h"
 #include "game/arena/pushable_environment_behaviour.h"
 #include "game/enemies/bouncy_block.h"
@@ -308,6 +309,7 @@ void BuildSpilledCoin(SceneObject& root) {
   root.AddComponent<ConvexCollider>().SetPoints(std::move(disc));
   // An ordinary arena coin once it lands: walked into, it counts and flies to the player.
   root.AddComponent<CoinBehaviour>();
+  AddCoinSkinSetters(root);
 }
 
 struct LevelObjectTemplateStore {

@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/audio_setup.h"
+#include "content/skin_setters.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/game_sounds.h"
 #include "game/localization/localization_text_setter_behaviour.h"
@@ -98,6 +99,7 @@ UiText& Title(Scene& scene, Component& parent, const char* text, float size, glm
                         {0, y});
   title.OutlineWidth = size * 0.06f;
   title.OutlineColor = kInk;
+  AddTextOutlineSkinSetters(title);
   return title;
 }
 
@@ -236,6 +238,7 @@ PanelBase& Hint(Scene& scene, UiCanvas& canvas, const HintLook& look) {
   panel.Settings.OpenAnimation = PopIn();
   panel.Settings.CloseAnimation = FadeOut();
   UiImage& card = Box(scene, panel, "Card", {0.5f, 0.72f}, {900, 250}, kPill, 60);
+  AddPanelSkinSetters(card);
   Localize(Title(scene, card, "", 100, kGold, -10), look.Heading);
   // Some languages need two lines for a gesture.
   Localize(Label(scene, card, "Line", "", 40, kWhite, {0.5f, 0.f}, {860, 110}, {0, 62}), look.Line)
@@ -300,6 +303,7 @@ StartPanel& BuildStart(Scene& scene, UiCanvas& canvas, const GameScreensSetUp& s
 
   Title(scene, start, "SPRINGJAB", 160, kGold, -330);
   UiImage& best = Box(scene, start, "Best", {0.5f, 1.f}, {420, 100}, kPill, 50, {0, -600});
+  AddPanelSkinSetters(best);
   start.BestScoreText = &Label(scene, best, "Text", "Best: 0", 54, kWhite);
 
   constexpr glm::vec2 kTap{0.5f, 0.24f};
@@ -352,6 +356,7 @@ PlayingPanel& BuildPlaying(Scene& scene, UiCanvas& canvas, const GameScreensSetU
   playing.Settings.BlocksInputBelow = false;
   playing.Settings.OpenAnimation = {PanelAnimationKind::Slide, PanelSide::Top, 0.3f, Ease::OutCubic};
   UiImage& level = Box(scene, playing, "Level", {0.5f, 1.f}, {420, 110}, kPill, 55, {0, -110});
+  AddPanelSkinSetters(level);
   playing.LevelText = &Label(scene, level, "Text", "", 62, kWhite);
   playing.FinishParticles = BuildConfetti(scene, setUp.MainCamera);
   // Back to level 1: a tester's button, in development builds only.
@@ -367,6 +372,7 @@ PlayingPanel& BuildPlaying(Scene& scene, UiCanvas& canvas, const GameScreensSetU
 void ScoreCard(Scene& scene, Component& parent, Ref<UiText>& score, Ref<UiText>& best,
                const char* bestCaption) {
   UiImage& card = Box(scene, parent, "Score Card", {0.5f, 0.58f}, {760, 420}, kPill, 60);
+  AddPanelSkinSetters(card);
   Localize(Label(scene, card, "Score Caption", "Score", 52, glm::vec4(1, 1, 1, 0.75f), {0.5f, 1.f},
         {700, 70}, {0, -70}), "score");
   score = &Label(scene, card, "Score", "0", 170, kWhite, {0.5f, 0.55f}, {700, 200});
@@ -388,12 +394,14 @@ WinPanel& BuildWin(Scene& scene, UiCanvas& canvas, GameScreens& screens) {
       .Rect().Stretch();
   Localize(Title(scene, win, "Level complete", 100, kGold, -300), "level_complete");
   UiImage& level = Box(scene, win, "Level", {0.5f, 1.f}, {420, 110}, kPill, 55, {0, -560});
+  AddPanelSkinSetters(level);
   win.LevelText = &Label(scene, level, "Text", "", 64, kWhite);
   ScoreCard(scene, win, win.ScoreText, win.BestScoreText, "best");
   WinPanel* panel = &win;
   screens.WinContinue = &Button(scene, win, "Continue", "Continue", {0.5f, 0.2f}, {720, 200},
                                 kGreen, kGreenDark, {0, 0}, [panel] { panel->OnCloseClick(); });
   Localize(ButtonLabel(*screens.WinContinue), "continue");
+  AddButtonSkinSetters(*screens.WinContinue.Get());
   return win;
 }
 
@@ -408,11 +416,13 @@ LosePanel& BuildLose(Scene& scene, UiCanvas& canvas, GameScreens& screens) {
       .Rect().Stretch();
   Localize(Title(scene, lose, "Level failed", 100, kRed, -300), "level_failed");
   UiImage& level = Box(scene, lose, "Level", {0.5f, 1.f}, {420, 110}, kPill, 55, {0, -540});
+  AddPanelSkinSetters(level);
   lose.LevelText = &Label(scene, level, "Text", "", 64, kWhite);
   UiImage& bar = Box(scene, lose, "Progress", {0.5f, 1.f}, {600, 28}, kPill, 14, {0, -640});
   UiImage& fill = Box(scene, bar, "Fill", {0.5f, 0.5f}, {600, 28}, kRed, 14);
   fill.Type = UiImageType::Filled;
   lose.ProgressFill = &fill;
+  AddSliderSkinSetters(bar, fill);
   ScoreCard(scene, lose, lose.ScoreText, lose.BestScoreText, nullptr);
 
   LosePanel* panel = &lose;
@@ -435,6 +445,7 @@ LosePanel& BuildLose(Scene& scene, UiCanvas& canvas, GameScreens& screens) {
                  {0.5f, 0.5f}, {480, 60}, {90, -52}),
            "watch_video");
   lose.ReviveButton = &revive.Object();
+  AddButtonSkinSetters(revive);
   screens.Revive = &revive;
   screens.LoseContinue = &Button(scene, lose, "Continue", "No thanks", {0.5f, 0.12f}, {560, 150},
                                  kGrey, kGreyDark, {0, 0}, [panel] { panel->OnCloseClick(); });

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/level_geometry.h"
+#include "game/boxers/health_bar_behaviour.h"
 #include "game/skins/skin_color_setter_fog_behaviour.h"
 #include "game/skins/skin_setter.h"
 #include "platform/core/scene.h"
@@ -14,6 +15,8 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/trail_renderer.h"
+#include "platform/ui/ui_graphics.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace sj {
 
@@ -41,6 +44,79 @@ void Paint(SceneObject& object, const char* base, const char* emission = nullptr
 void PaintAll(const std::vector<SceneObject*>& objects, const char* base, const char* emission = nullptr) {
   for (SceneObject* object : objects)
     if (object) Paint(*object, base, emission);
+}
+
+// A family's look by the shared material each part wears: the material's name, its tags.
+struct MaterialLook {
+  std::string_view Material;
+  const char* Base;
+  const char* Emission = nullptr;
+};
+
+template <std::size_t N>
+void PaintByMaterial(SceneObject& root, const MaterialLook (&looks)[N]) {
+  std::vector<MeshRenderer*> renderers;
+  root.GetComponentsInChildren<MeshRenderer>(renderers, true);
+  for (MeshRenderer* renderer : renderers) {
+    const Material* material = renderer->SharedMaterial();
+    if (!material) continue;
+    for (const MaterialLook& look : looks)
+      if (material->Name == look.Material) Paint(renderer->Object(), look.Base, look.Emission);
+  }
+}
+
+constexpr MaterialLook kLevelObjectLooks[] = {
+    {"Glass", "Glass", "GlassEmission"},
+    {"Bouncy Base", "Environment", "EnvironmentEmission"},
+    {"Bouncy Face", "Bouncy"},
+    {"Bouncy Rim", "BouncyRim"},
+    {"Bridge Plank", "FloorEdge", "FloorEmission"},
+    {"Bridge Plank Dark", "BridgePlank", "FloorEmission"},
+    {"Bridge Beam", "BridgeBeam"},
+    {"Pinata Rope", "Rope"},
+    {"Crate", "Pushable"},
+    {"Crate Edge", "PushableEdge"},
+    {"Barrel", "Pushable"},
+    {"Barrel Hoop", "PushableEdge"},
+};
+
+constexpr MaterialLook kCrowdLooks[] = {
+    {"Crowd Skin", "Arm"},
+    {"Crowd Shorts", "Crowd"},
+    {"Crowd Gloves", "EnemyGlove"},
+};
+
+constexpr MaterialLook kCoinLooks[] = {
+    {"Coin Face", "Coin"},
+    {"Coin Gold", "Coin"},
+    {"Coin Rim", "CoinRim"},
+};
+
+// The pinata's paper: the ball and its spikes in the main colour, the trimmings in the accent.
+void PaintPinata(SceneObject& pinata) {
+  std::vector<MeshRenderer*> renderers;
+  pinata.GetComponentsInChildren<MeshRenderer>(renderers, true);
+  for (MeshRenderer* renderer : renderers) {
+    const Material* material = renderer->SharedMaterial();
+    if (!material || material->Name != "Pinata Paper") continue;
+    const std::string& part = renderer->Object().Name();
+    Paint(renderer->Object(), part == "Ball" || part == "Spike" ? "Pinata" : "PinataAccent");
+  }
+}
+
+// A bouncy block is listed by its moving face; the base beside it belongs to the same block.
+SceneObject& BlockRoot(SceneObject& face) {
+  Transform* parent = face.GetTransform().Parent();
+  return parent ? parent->Object() : face;
+}
+
+void PaintObjects(const std::vector<SceneObject*>& objects, bool byRoot = false) {
+  for (SceneObject* object : objects)
+    if (object) PaintByMaterial(byRoot ? BlockRoot(*object) : *object, kLevelObjectLooks);
+}
+
+void Colour(UiGraphic& graphic, const char* tag) {
+  Setter(graphic.Object()).ModuleGraphic.SetColorType(ColourTag(tag));
 }
 
 bool EndsWith(std::string_view text, std::string_view end) {
@@ -88,12 +164,15 @@ void AddEnvironmentSkinSetters(Scene& scene) {
 void AddLevelSkinSetters(const LevelGeometry& geometry) {
   for (const LevelPartObjects& part : geometry.Parts) {
     PaintAll(part.Floors, "Floor", "FloorEmission");
-    PaintAll(part.Bridges, "FloorEdge", "FloorEmission");
     PaintAll(part.Walls, "Environment", "EnvironmentEmission");
-    PaintAll(part.GlassPanes, "Glass", "GlassEmission");
-    PaintAll(part.BouncyBlocks, "Bouncy");
-    PaintAll(part.Pushables, "Pushable");
-    if (part.Pinata) Paint(*part.Pinata, "Pinata");
+    PaintObjects(part.GlassPanes);
+    PaintObjects(part.BouncyBlocks, true);
+    PaintObjects(part.Bridges);
+    PaintObjects(part.Pushables);
+    if (part.Pinata) {
+      PaintByMaterial(*part.Pinata, kLevelObjectLooks);
+      PaintPinata(*part.Pinata);
+    }
     for (SceneObject* ropes : part.Ropes) {
       if (!ropes) continue;
       for (Transform* child : ropes->GetTransform().Children())
@@ -127,7 +206,9 @@ void AddGloveSkinSetters(SceneObject& gloveRoot) {
   for (MeshRenderer* renderer : renderers) {
     const Material* material = renderer->SharedMaterial();
     if (!material) continue;
-    if (material->Name == "Glove Mitt") {  // the ice gloves keep their frost
+    if (material->Name == "Ice Glove Mitt") {
+      Paint(renderer->Object(), "IceGlove");
+    } else if (material->Name == "Glove Mitt") {
       SkinSetter& setter = Setter(renderer->Object());
       auto& side = renderer->Object().AddComponent<GloveSkinSide>();
       side.Setter = &setter;
@@ -140,21 +221,75 @@ void AddGloveSkinSetters(SceneObject& gloveRoot) {
   }
 }
 
-void AddGloveEffectSkinSetters(SceneObject& effectRoot) {
+void AddGloveEffectSkinSetters(SceneObject& effectRoot, GloveEffectLook look) {
+  const char* trailTag = look == GloveEffectLook::Ice       ? "IceTrail"
+                         : look == GloveEffectLook::Perfect ? "PerfectTrail"
+                                                            : "Trail";
+  const char* startTag = look == GloveEffectLook::Ice       ? "IceGlove"
+                         : look == GloveEffectLook::Perfect ? "Perfect"
+                                                            : "Spark";
   std::vector<TrailRenderer*> trails;
   effectRoot.GetComponentsInChildren<TrailRenderer>(trails, true);
   for (TrailRenderer* trail : trails) {
     SkinSetter& setter = Setter(trail->Object());
-    setter.ModuleTrailRenderer.GradientType = GradientTag("Trail");
+    setter.ModuleTrailRenderer.GradientType = GradientTag(trailTag);
     setter.SetChangeType(SkinChangeType::Lerp);
   }
   std::vector<ParticleSystem*> systems;
   effectRoot.GetComponentsInChildren<ParticleSystem>(systems, true);
   for (ParticleSystem* system : systems) {
     SkinSetter& setter = Setter(system->Object());
-    setter.ModuleParticleSystem.GradientColorOverLifetimeType = GradientTag("Sparks");
+    setter.ModuleParticleSystem.StartColorType = ColourTag(startTag);
+    // Only the hit sparks burn down through a gradient; the sparkles keep their own fade.
+    if (look == GloveEffectLook::Regular)
+      setter.ModuleParticleSystem.GradientColorOverLifetimeType = GradientTag("Sparks");
     setter.SetChangeType(SkinChangeType::Lerp);
   }
+}
+
+void AddCrowdSkinSetters(SceneObject& figureRoot) { PaintByMaterial(figureRoot, kCrowdLooks); }
+
+void AddCoinSkinSetters(SceneObject& coinRoot) {
+  PaintByMaterial(coinRoot, kCoinLooks);
+  std::vector<ParticleSystem*> systems;
+  coinRoot.GetComponentsInChildren<ParticleSystem>(systems, true);
+  for (ParticleSystem* system : systems)
+    Setter(system->Object()).ModuleParticleSystem.StartColorType = ColourTag("Coin");
+}
+
+void AddHealthBarSkinSetters(HealthBarBehaviour& bar) {
+  UiImage* fill = bar.HealthBarFillImage.Get();
+  if (fill) {
+    if (Transform* back = fill->GetTransform().Parent())
+      if (UiImage* image = back->Object().GetComponent<UiImage>()) Colour(*image, "HealthBarBack");
+    bar.FillSkinSetter = &Setter(fill->Object());
+    bar.FullHealthColorType = ColourTag("HealthFull");
+    bar.MidHealthColorType = ColourTag("HealthMid");
+    bar.LowHealthColorType = ColourTag("HealthLow");
+    bar.FillSkinSetter->ModuleGraphic.SetColorType(bar.FullHealthColorType);
+  }
+  if (UiText* text = bar.HealthText.Get()) AddTextOutlineSkinSetters(*text);
+}
+
+void AddButtonSkinSetters(UiButton& button) {
+  if (UiImage* image = button.Object().GetComponent<UiImage>()) {
+    Colour(*image, "Button");
+    image->ShadowColor = {0.f, 0.f, 0.f, 0.3f};
+  }
+  std::vector<UiText*> texts;
+  button.Object().GetComponentsInChildren<UiText>(texts, true);
+  for (UiText* text : texts) Colour(*text, "ButtonText");
+}
+
+void AddPanelSkinSetters(UiImage& panel) { Colour(panel, "Panel"); }
+
+void AddTextOutlineSkinSetters(UiText& text) {
+  Setter(text.Object()).ModuleText.OutlineColorType = ColourTag("TextOutline");
+}
+
+void AddSliderSkinSetters(UiImage& background, UiImage& fill) {
+  Colour(background, "SliderBackground");
+  Colour(fill, "SliderFill");
 }
 
 }  // namespace sj

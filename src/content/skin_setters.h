@@ -1,27 +1,51 @@
 // The skin setters of the game's templates, one function per family, each called once where the
-// family is built: the environment (sky, fog, ambient light, sun), a level's geometry (floors,
-// walls, ropes, glass, blocks), the boxers' bodies, the gloves with their arms, and the glove
-// effects. The tags named here are those of assets/skins/tags.json.
+// family is built: the environment, a level's geometry and objects, the boxers with their health
+// bars, the gloves and their effects, the crowd, the coins and the screens' widgets. The tags
+// named here are those of assets/skins/tags.json.
 #pragma once
 
 #include <string_view>
 
 namespace sj {
 
+class HealthBarBehaviour;
 class Scene;
 class SceneObject;
+class UiButton;
+class UiImage;
+class UiText;
 struct LevelGeometry;
+
+// Which look a glove effect wears.
+enum class GloveEffectLook { Regular, Ice, Perfect };
 
 // The main camera's sky gradient, the fog and ambient colours, and the sun.
 void AddEnvironmentSkinSetters(Scene& scene);
-// Every floor, bridge, wall, rope, post, glass pane and block of a generated level; they wear
-// their own level's skin.
+// Every floor, wall, rope and post of a generated level, and each part of its glass panes (shards
+// too), bouncy blocks, bridges, pushables and pinata; they wear their own level's skin.
 void AddLevelSkinSetters(const LevelGeometry& geometry);
 // A boxer's body by the material slot each part wears (team colour, accent, bare skin).
 void AddBoxerSkinSetters(SceneObject& boxerRoot, bool player);
 // A glove's mitt (player's or enemies', decided by the glove layer on its first frame) and arms.
 void AddGloveSkinSetters(SceneObject& gloveRoot);
-// An effect of the gloves: trails take the "Trail" gradient, sparks the "Sparks" gradient.
-void AddGloveEffectSkinSetters(SceneObject& effectRoot);
+// An effect of the gloves: its trails take the look's trail gradient and its particles the
+// look's start colour ("Trail" and "Spark" with the "Sparks" gradient over their life for the
+// regular gloves; "IceTrail" and "IceGlove"; "PerfectTrail" and "Perfect").
+void AddGloveEffectSkinSetters(SceneObject& effectRoot, GloveEffectLook look = GloveEffectLook::Regular);
+// A crowd figure's bare skin, shorts and gloves.
+void AddCrowdSkinSetters(SceneObject& figureRoot);
+// A coin (in the arena or spilled from a pinata): its face and rim; its sparkles' start colour.
+void AddCoinSkinSetters(SceneObject& coinRoot);
+// A boxer's health bar: its back, its number's outline, and the fill's colour for each band.
+void AddHealthBarSkinSetters(HealthBarBehaviour& bar);
+// A screen's main button takes "Button" with "ButtonText" on its texts, and a neutral lip that
+// sits under any button colour.
+void AddButtonSkinSetters(UiButton& button);
+// The dark card behind a screen's white texts.
+void AddPanelSkinSetters(UiImage& panel);
+// The outline that keeps a screen's text readable over the arena.
+void AddTextOutlineSkinSetters(UiText& text);
+// A progress bar's track and fill.
+void AddSliderSkinSetters(UiImage& background, UiImage& fill);
 
 }  // namespace sj

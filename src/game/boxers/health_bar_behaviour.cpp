@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/boxers/canvas_group_fader.h"
+#include "game/skins/skin_setter.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui_graphics.h"
 
@@ -29,6 +30,12 @@ glm::vec4 HealthBarBehaviour::ColorFor(float ratio) const {
   return FullHealthColor;
 }
 
+const SkinTag& HealthBarBehaviour::ColorTypeFor(float ratio) const {
+  if (ratio < LOW_HEALTH_RATIO) return LowHealthColorType;
+  if (ratio < MID_HEALTH_RATIO) return MidHealthColorType;
+  return FullHealthColorType;
+}
+
 void HealthBarBehaviour::UpdateHealth(float currentHealth, float maxHealth) {
   showTimer = ShowDuration;
   if (UiText* text = HealthText.Get())
@@ -39,6 +46,10 @@ void HealthBarBehaviour::UpdateHealth(float currentHealth, float maxHealth) {
   if (!fill) return;
   fill->Color = ColorFor(ratio);
   fill->SetFillAmount(ratio);
+  // Set even when unchanged: writing the tag re-applies the skin over the colour just set.
+  const SkinTag& tag = ColorTypeFor(ratio);
+  if (SkinSetter* setter = FillSkinSetter.Get(); setter && !(tag == SkinTag::NotSet()))
+    setter->ModuleGraphic.SetColorType(tag);
 }
 
 void HealthBarBehaviour::OnFrame() {

@@ -1,17 +1,20 @@
 // HealthBarBehaviour: the small bar floating over a boxer: its health as a whole number, a fill
 // coloured by how much is left, and a white fill behind it that trails the main one so a blow
 // leaves a shrinking white strip. With a fader it shows for a while after each change and fades
-// out. Boxer health updates it after every change.
+// out. Boxer health updates it after every change; with a skin setter on the fill, each band's
+// colour comes from the skin.
 #pragma once
 
 #include <glm/vec4.hpp>
 
+#include "game/skins/skin_tag.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
 namespace sj {
 
 class CanvasGroupFader;
+class SkinSetter;
 class UiImage;
 class UiText;
 
@@ -22,6 +25,9 @@ class UiText;
 // - Every frame the white fill moves 5 % of the way to the main fill, whatever the frame time.
 // - With a fader, while the show timer runs: it counts down in game time and the fader shows the
 //   bar until it runs out. Without a fader the bar is shown whenever its object is active.
+// - With FillSkinSetter, UpdateHealth hands the band's tag to the setter's graphic module, which
+//   recolours the fill from the skin of the bar's level; a band whose tag is not set, or a skin
+//   without it, keeps the band's colour above.
 class HealthBarBehaviour : public Component {
  public:
   static constexpr float LOW_HEALTH_RATIO = 0.3f;
@@ -37,12 +43,18 @@ class HealthBarBehaviour : public Component {
   glm::vec4 LowHealthColor{0.95f, 0.25f, 0.25f, 1.f};
   Ref<::sj::CanvasGroupFader> CanvasGroupFader;  // optional
   float ShowDuration = 2.f;                      // seconds shown after a change (with a fader)
+  Ref<SkinSetter> FillSkinSetter;                // optional, on the fill
+  SkinTag FullHealthColorType = SkinTag::NotSetColor();
+  SkinTag MidHealthColorType = SkinTag::NotSetColor();
+  SkinTag LowHealthColorType = SkinTag::NotSetColor();
 
   void UpdateHealth(float currentHealth, float maxHealth);
   float ShowTimer() const { return showTimer; }
 
   // The colour a fill ratio gets.
   glm::vec4 ColorFor(float ratio) const;
+  // The skin tag a fill ratio gets.
+  const SkinTag& ColorTypeFor(float ratio) const;
 
   void OnFrame() override;
 

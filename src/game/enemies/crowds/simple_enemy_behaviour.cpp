@@ -16,6 +16,7 @@
 #include "game/enemies/crowds/crowd_fall_behaviour.h"
 #include "game/audio/haptic_manager.h"
 #include "game/player/player_behaviour.h"
+#include "game/skins/skin_setter.h"
 #include "platform/animation/animator.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -166,7 +167,13 @@ void SimpleEnemyBehaviour::Die(std::string_view cause) {
     Object().GetComponentsInChildren<Renderer>(renderers, true);
     for (Renderer* renderer : renderers) renderer->SetSharedMaterials({HitMaterial});
   }
-  // The figure wears no skin setter yet; once skins colour the crowd, its setter goes here.
+  // The dead look stays whatever skin comes next.
+  std::vector<SkinSetter*> setters;
+  Object().GetComponentsInChildren<SkinSetter>(setters, true);
+  for (SkinSetter* setter : setters) {
+    setter->IsActive = false;
+    GetScene().Destroy(*setter);
+  }
   if (deadLayer < 0) deadLayer = GetScene().Layers().NameToLayer("Dead");
   Object().SetLayer(deadLayer);
   if (Animator* animator = BodyAnimator.Get()) animator->SetTrigger("Fall");
