@@ -1,5 +1,6 @@
 #include "content/cohort_screens.h"
 
+#include "content/screen_pieces.h"
 #include "game/ab_tests/ab_tests_panel.h"
 #include "game/ab_tests/cohort_selection_panel.h"
 #include "game/audio/game_sounds.h"
@@ -22,13 +23,6 @@ const glm::vec4 kTesterLip{0.32f, 0.17f, 0.62f, 1.f};
 const glm::vec4 kReset{0.93f, 0.33f, 0.3f, 1.f};
 const glm::vec4 kResetLip{0.6f, 0.15f, 0.14f, 1.f};
 const glm::vec4 kInk{0.06f, 0.07f, 0.12f, 1.f};
-
-UiRect& Element(Scene& scene, Transform& parent, const char* name, glm::vec2 anchor,
-                glm::vec2 size, glm::vec2 position = {0, 0}) {
-  UiRect& rect = EnsureUiRect(scene.CreateObject(name, &parent));
-  rect.Place(anchor, size, position);
-  return rect;
-}
 
 UiText& Label(Scene& scene, Transform& parent, const char* text, float size) {
   UiRect& rect = Element(scene, parent, "Label", {0, 0}, {0, 0});

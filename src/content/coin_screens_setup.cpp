@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "content/audio_setup.h"
+#include "content/screen_pieces.h"
 #include "content/skin_setters.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/game_sounds.h"
@@ -52,13 +53,6 @@ constexpr UpgradeLook kUpgrades[] = {
 };
 
 // --- Drawing helpers ----------------------------------------------------------------------------
-
-UiRect& Element(Scene& scene, Transform& parent, const char* name, glm::vec2 anchor,
-                glm::vec2 size, glm::vec2 position = {0, 0}, glm::vec2 pivot = {0.5f, 0.5f}) {
-  UiRect& rect = EnsureUiRect(scene.CreateObject(name, &parent));
-  rect.Place(anchor, size, position, pivot);
-  return rect;
-}
 
 UiImage& Shape(Scene& scene, Transform& parent, const char* name, glm::vec2 size, glm::vec4 colour,
                glm::vec2 position = {0, 0}, bool ellipse = false, float radius = 0.f) {

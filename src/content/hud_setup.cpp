@@ -7,6 +7,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/screen_pieces.h"
+
 #include "game/boxers/boxer_behaviour.h"
 #include "game/boxers/gloves/glove_launcher_behaviour.h"
 #include "game/boxers/gloves/gloves_controller.h"
@@ -60,23 +62,6 @@ constexpr int kBotFinger = 9;               // apart from the screen bot's and t
 constexpr float kBotSecondsBeforePress = 0.3f;  // real seconds the button shows first
 
 // --- Building blocks ---------------------------------------------------------------------------
-
-UiRect& Element(Scene& scene, Component& parent, const char* name, glm::vec2 anchor,
-                glm::vec2 size, glm::vec2 position = {0, 0}) {
-  UiRect& rect = EnsureUiRect(scene.CreateObject(name, &parent.GetTransform()));
-  rect.Place(anchor, size, position);
-  return rect;
-}
-
-UiImage& Box(Scene& scene, Component& parent, const char* name, glm::vec2 anchor, glm::vec2 size,
-             glm::vec4 color, float radius = 0.f, glm::vec2 position = {0, 0}) {
-  UiImage& image =
-      Element(scene, parent, name, anchor, size, position).Object().AddComponent<UiImage>();
-  image.Color = color;
-  image.CornerRadius = radius;
-  image.RaycastTarget = false;
-  return image;
-}
 
 // A text filling its parent; with a key its words come from the language table.
 UiText& Label(Scene& scene, Component& parent, const char* name, float size, glm::vec4 color,

@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/audio_setup.h"
+#include "content/screen_pieces.h"
 #include "content/skin_setters.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/game_sounds.h"
@@ -52,31 +53,6 @@ const glm::vec4 kGrey{0.86f, 0.86f, 0.9f, 1.f};
 const glm::vec4 kGreyDark{0.55f, 0.55f, 0.62f, 1.f};
 
 // --- Building blocks ---------------------------------------------------------------------------
-
-UiRect& Element(Scene& scene, Component& parent, const char* name, glm::vec2 anchor,
-                glm::vec2 size, glm::vec2 position = {0, 0}) {
-  UiRect& rect = EnsureUiRect(scene.CreateObject(name, &parent.GetTransform()));
-  rect.Place(anchor, size, position);
-  return rect;
-}
-
-UiImage& Box(Scene& scene, Component& parent, const char* name, glm::vec2 anchor, glm::vec2 size,
-             glm::vec4 color, float radius = 0.f, glm::vec2 position = {0, 0}) {
-  UiImage& image =
-      Element(scene, parent, name, anchor, size, position).Object().AddComponent<UiImage>();
-  image.Color = color;
-  image.CornerRadius = radius;
-  image.RaycastTarget = false;
-  return image;
-}
-
-UiImage& Circle(Scene& scene, Component& parent, const char* name, glm::vec2 anchor, float size,
-                glm::vec4 color, glm::vec2 position = {0, 0}, float ring = 0.f) {
-  UiImage& image = Box(scene, parent, name, anchor, {size, size}, color, 0.f, position);
-  image.Shape = UiImageShape::Ellipse;
-  image.RingThickness = ring;
-  return image;
-}
 
 // A text filling its parent, or a box of `size` at `anchor` when a size is given.
 UiText& Label(Scene& scene, Component& parent, const char* name, std::string_view text, float size,

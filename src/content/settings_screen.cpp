@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/game_scene.h"
+#include "content/screen_pieces.h"
 #include "game/localization/localization_text_setter_behaviour.h"
 #include "game/screens/settings_panel.h"
 #include "game/screens/sound_switch_behaviour.h"
@@ -22,23 +23,6 @@ const glm::vec4 kButton{0.3f, 0.82f, 0.36f, 1.f};
 const glm::vec4 kButtonLip{0.13f, 0.52f, 0.2f, 1.f};
 const glm::vec4 kOff{0.35f, 0.37f, 0.45f, 1.f};
 const glm::vec4 kInk{0.06f, 0.07f, 0.12f, 1.f};
-
-UiRect& Element(Scene& scene, Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 size,
-                glm::vec2 position = {0, 0}) {
-  SceneObject& o = scene.CreateObject(name, &parent);
-  UiRect& rect = EnsureUiRect(o);
-  rect.Place(anchor, size, position);
-  return rect;
-}
-
-UiImage& Box(Scene& scene, Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 size,
-             glm::vec4 color, float radius, glm::vec2 position = {0, 0}) {
-  UiImage& image = Element(scene, parent, name, anchor, size, position).Object().AddComponent<UiImage>();
-  image.Color = color;
-  image.CornerRadius = radius;
-  image.RaycastTarget = false;
-  return image;
-}
 
 // A label filling its parent, its words from the table.
 UiText& Words(Scene& scene, Transform& parent, const char* key, float size, float outline,
