@@ -29,7 +29,9 @@ const glm::vec4 kInk{0.06f, 0.07f, 0.12f, 1.f};
 const glm::vec4 kGear{0.58f, 0.36f, 0.98f, 1.f};
 const glm::vec4 kGearLip{0.34f, 0.18f, 0.66f, 1.f};
 
-constexpr int kSettingsCanvasSortOrder = 40;  // above the game's screens (30), below adverts
+// Above the game's screens (30) and the SDK's cross-promotion tile (1000), which would stand on
+// the switches; below its privacy screen (1100). No advert asks to show from the settings.
+constexpr int kSettingsCanvasSortOrder = 1050;
 
 UiRect& Element(Scene& scene, Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 size,
                 glm::vec2 position = {0, 0}) {
