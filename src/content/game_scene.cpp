@@ -15,6 +15,7 @@
 #include "content/level_object_templates.h"
 #include "content/screen_bot.h"
 #include "content/screens_setup.h"
+#include "content/settings_screen.h"
 #include "content/skin_selector_screen.h"
 #include "content/skin_setup.h"
 #include "game/core/level_manager.h"
@@ -120,6 +121,7 @@ void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
   setUp.MainCamera = arena.MainCamera;
   const GameScreens screens = BuildGameScreens(scene, setUp);
   BuildCoinScreens(scene, screens.Start.Get());
+  BuildGameSettings(scene, screens.Start.Get());  // the gear on the start screen opens it
   scene.BeginCreation();
   PlaceCohortTests(scene, managers.GetTransform());  // the validated switches reach the screens
   scene.EndCreation();

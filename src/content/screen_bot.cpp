@@ -12,6 +12,7 @@
 #include "platform/core/screen.h"
 #include "platform/devices/publisher_sdk.h"
 #include "platform/input/input.h"
+#include "platform/ui/privacy_screen.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_widgets.h"
 
@@ -31,6 +32,13 @@ void ScreenBot::OnFrame() {
     // Headless runs close adverts themselves; a window waits for the close button.
     if (advert->CountedDown() && Ready(advert))
       if (const UiButton* close = Screens.AdvertClose.Get()) Tap(*close);
+    return;
+  }
+  // A window asks the player for consent first (headless runs accept it themselves).
+  if (PublisherSdk::IsConsentBannerShown(scene)) {
+    const PrivacyScreen* privacy = PanelRegistry::Of(scene).Get<PrivacyScreen>();
+    if (privacy && Ready(privacy))
+      if (const UiButton* accept = privacy->AcceptButton.Get()) Tap(*accept);
     return;
   }
   if (LosePanel* lose = Screens.Lose.Get(); lose && lose->State() == PanelState::Open) {

@@ -2,7 +2,8 @@
 // through the input module. On the start screen it taps the upgrades the coins pay for, cheapest
 // first, then starts the level (and resumes a level paused after a revive); it makes the gesture
 // each tutorial hint shows, revives once per level when the lose screen offers it, continues from
-// the win and lose screens, and closes a simulated advert once its countdown is over. The fighting is the level loop bot's, which holds its finger while
+// the win and lose screens, accepts the simulated consent banner, and closes a simulated advert
+// once its countdown is over. The fighting is the level loop bot's, which holds its finger while
 // this one plays the tutorial.
 #pragma once
 

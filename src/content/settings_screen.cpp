@@ -1,13 +1,17 @@
 #include "content/settings_screen.h"
 
+#include <cmath>
 #include <string>
 
 #include "content/game_scene.h"
 #include "content/screen_pieces.h"
+#include "game/audio/game_sounds.h"
 #include "game/localization/localization_text_setter_behaviour.h"
 #include "game/screens/settings_panel.h"
 #include "game/screens/sound_switch_behaviour.h"
+#include "game/screens/start_panel.h"
 #include "platform/core/scene.h"
+#include "platform/ui/privacy_screen.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_graphics.h"
 #include "platform/ui/ui_rect.h"
@@ -23,6 +27,12 @@ const glm::vec4 kButton{0.3f, 0.82f, 0.36f, 1.f};
 const glm::vec4 kButtonLip{0.13f, 0.52f, 0.2f, 1.f};
 const glm::vec4 kOff{0.35f, 0.37f, 0.45f, 1.f};
 const glm::vec4 kInk{0.06f, 0.07f, 0.12f, 1.f};
+const glm::vec4 kGear{0.58f, 0.36f, 0.98f, 1.f};
+const glm::vec4 kGearLip{0.34f, 0.18f, 0.66f, 1.f};
+
+// Above the game's screens (30) and the SDK's cross-promotion tile (1000), which would stand on
+// the switches; below its privacy screen (1100). No advert asks to show from the settings.
+constexpr int kSettingsCanvasSortOrder = 1050;
 
 // A label filling its parent, its words from the table.
 UiText& Words(Scene& scene, Transform& parent, const char* key, float size, float outline,
@@ -47,6 +57,7 @@ UiButton& Button(Scene& scene, Transform& parent, const char* name, const char* 
   face.ShadowColor = kButtonLip;
   UiButton& button = face.Object().AddComponent<UiButton>();
   button.PressedScale = 0.95f;
+  button.OnClick.Subscribe([&scene] { PlayGameSound(scene, CLICK_SOUND); });
   Words(scene, face.GetTransform(), key, 56, 5);
   return button;
 }
@@ -66,22 +77,26 @@ void SwitchRow(Scene& scene, Transform& parent, const char* key, SoundSwitchKind
   sound.Toggle = Ref<UiToggle>(&toggle);
 }
 
-void BuildPrivacyView(Scene& scene, SettingsPanel& panel, Transform& parent) {
-  UiImage& view = Box(scene, parent, "Privacy View", {0.5f, 0.5f}, {960, 1500}, kInk, 40);
-  view.RaycastTarget = true;  // the switches below take no presses while it is shown
-  UiRect& body = Element(scene, view.GetTransform(), "Privacy Text", {0.5f, 0.5f}, {840, 1100}, {0, 80});
-  UiText& text = body.Object().AddComponent<UiText>();
-  text.SetFontSize(40);
-  text.SetWrap(true);
-  text.Alignment = UiAlignment::UpperLeft;
-  text.Color = glm::vec4(0.92f, 0.93f, 0.97f, 1.f);
-  panel.PrivacyText = Ref<UiText>(&text);
-  panel.PrivacyView = &view.Object();
-  UiButton& back = Button(scene, view.GetTransform(), "Privacy Back", "back", {0, -620});
-  Ref<SettingsPanel> target(&panel);
-  back.OnClick.Subscribe([target] {
-    if (SettingsPanel* p = target.Get()) p->OnPrivacyClosed();
-  });
+// A round button with a gear drawn from rounded shapes: eight teeth around a wheel with a hole.
+UiButton& GearButton(Scene& scene, Transform& parent, glm::vec2 anchor, glm::vec2 position) {
+  constexpr float kSize = 150.f;
+  UiImage& face = Box(scene, parent, "Settings Gear", anchor, {kSize, kSize}, kGear, kSize / 2, position);
+  face.Shape = UiImageShape::Ellipse;
+  face.RaycastTarget = true;
+  face.ShadowOffset = {0, -12};
+  face.ShadowColor = kGearLip;
+  const glm::vec4 white(1.f);
+  for (int i = 0; i < 8; ++i) {
+    const float angle = glm::radians(45.f * static_cast<float>(i));
+    Box(scene, face.GetTransform(), "Tooth", {0.5f, 0.5f}, {26, 26}, white, 7,
+        38.f * glm::vec2(std::cos(angle), std::sin(angle)));
+  }
+  Box(scene, face.GetTransform(), "Wheel", {0.5f, 0.5f}, {76, 76}, white, 0).Shape = UiImageShape::Ellipse;
+  Box(scene, face.GetTransform(), "Hole", {0.5f, 0.5f}, {30, 30}, kGear, 0).Shape = UiImageShape::Ellipse;
+  UiButton& button = face.Object().AddComponent<UiButton>();
+  button.PressedScale = 0.9f;
+  button.OnClick.Subscribe([&scene] { PlayGameSound(scene, CLICK_SOUND); });
+  return button;
 }
 
 }  // namespace
@@ -114,18 +129,36 @@ SettingsPanel& BuildSettingsScreen(Scene& scene, UiCanvas& canvas, bool openOnSt
   back.OnClick.Subscribe([target] {
     if (SettingsPanel* p = target.Get()) p->Close();
   });
-  BuildPrivacyView(scene, panel, at);
   scene.EndCreation();
   return panel;
 }
 
+GameSettings BuildGameSettings(Scene& scene, StartPanel* start) {
+  UiSystem::Ensure(scene);
+  const PrivacyScreen& privacy = CreatePrivacyScreen(scene);
+  for (const Ref<UiButton>& button : {privacy.AcceptButton, privacy.SettingsButton, privacy.CloseButton})
+    if (UiButton* b = button.Get()) b->OnClick.Subscribe([&scene] { PlayGameSound(scene, CLICK_SOUND); });
+  UiCanvas& canvas = scene.CreateObject("Settings Canvas").AddComponent<UiCanvas>();
+  canvas.SortOrder = kSettingsCanvasSortOrder;
+  SettingsPanel& panel = BuildSettingsScreen(scene, canvas);
+  GameSettings settings;
+  settings.Screen = &panel;
+  if (!start) return settings;
+  // Left of the title, across from the cross-promotion tile; part of the start screen, so it
+  // goes with it.
+  UiButton& gear = GearButton(scene, start->GetTransform(), {0.f, 1.f}, {130, -760});
+  Ref<SettingsPanel> target(&panel);
+  gear.OnClick.Subscribe([target] {
+    if (SettingsPanel* p = target.Get()) p->Open();
+  });
+  settings.Gear = &gear;
+  return settings;
+}
+
 void BuildSettingsScene(Scene& scene) {
   BuildGameScene(scene);
-  UiSystem::Ensure(scene);
-  SceneObject& root = scene.CreateObject("Settings UI");
-  UiCanvas& canvas = root.AddComponent<UiCanvas>();
-  canvas.SortOrder = 40;  // over the game's screens (30), which it is opened above
-  BuildSettingsScreen(scene, canvas, true);
+  if (SettingsPanel* panel = PanelRegistry::Of(scene).Get<SettingsPanel>())
+    panel->Settings.OpenOnStart = true;
 }
 
 }  // namespace sj

@@ -1,52 +1,42 @@
 #include "game/screens/settings_panel.h"
 
 #include "game/core/level_manager.h"
-#include "platform/core/assets_directory.h"
-#include "platform/core/data_files.h"
 #include "platform/core/log.h"
+#include "platform/core/ref.h"
 #include "platform/core/scene.h"
 #include "platform/devices/publisher_sdk.h"
-#include "platform/ui/ui_graphics.h"
 
 namespace sj {
 
 void SettingsPanel::OnInit() {
-  if (GDPRButton) GDPRButton->SetActive(true);
-  if (PrivacyView) PrivacyView->SetActive(false);
+  ShowGDPRButton();
+  // An SDK may answer after the screen is gone.
+  Ref<SettingsPanel> self(this);
+  PublisherSdk::RequestPrivacyApplicability(GetScene(), [self](bool applies) {
+    if (SettingsPanel* panel = self.Get()) {
+      panel->privacyApplies = applies;
+      panel->ShowGDPRButton();
+    }
+  });
 }
 
 void SettingsPanel::OnOpen() {
-  if (PrivacyView) PrivacyView->SetActive(false);
+  ShowGDPRButton();
   GetScene().GetLog().Info("Settings: opened");
 }
 
-const std::string& SettingsPanel::PrivacyTextContent() {
-  if (!privacyText.empty()) return privacyText;
-  const std::filesystem::path file = PrivacyFile.empty() ? AssetsDirectory() / "privacy" / "privacy.txt" : PrivacyFile;
-  std::string problem;
-  if (std::optional<std::string> text = ReadDataFile(file, problem); text && !text->empty()) {
-    privacyText = std::move(*text);
-    return privacyText;
-  }
-  GetScene().GetLog().Warning(Concat("Settings: privacy text ", DataFileName(file), " ",
-                                     problem.empty() ? "is empty" : problem));
-  privacyText = "The privacy text comes with the game in " + DataFileName(file) + ".";
-  return privacyText;
+void SettingsPanel::ShowGDPRButton() {
+  if (GDPRButton && GDPRButton->ActiveSelf() != privacyApplies) GDPRButton->SetActive(privacyApplies);
 }
 
 void SettingsPanel::OnGDPRClick() {
-  if (UiText* text = PrivacyText.Get()) text->SetText(PrivacyTextContent());
-  if (PrivacyView) PrivacyView->SetActive(true);
-  GetScene().GetLog().Info("Settings: privacy text shown");
+  Scene* scene = &GetScene();
+  scene->GetLog().Info("Settings: privacy settings asked for");
+  PublisherSdk::ShowPrivacySettings(*scene, [scene] {
+    const LevelManager* levels = LevelManager::Instance(*scene);
+    if (levels && levels->LevelState() == LevelStateType::NotPlaying)
+      PublisherSdk::ShowCrossPromotion(*scene);
+  });
 }
-
-void SettingsPanel::OnPrivacyClosed() {
-  if (PrivacyView) PrivacyView->SetActive(false);
-  GetScene().GetLog().Info("Settings: privacy text closed");
-  const LevelManager* levels = LevelManager::Instance(GetScene());
-  if (levels && levels->LevelState() == LevelStateType::NotPlaying) PublisherSdk::ShowCrossPromotion(GetScene());
-}
-
-bool SettingsPanel::IsPrivacyShown() const { return PrivacyView && PrivacyView->ActiveSelf(); }
 
 }  // namespace sj

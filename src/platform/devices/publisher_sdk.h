@@ -1,7 +1,7 @@
 // The publisher's SDK, reached through one static facade: the end-of-game report, the
-// cross-promotion widget, interstitial and rewarded adverts. This local SDK simulates the adverts:
-// one at a time runs a countdown on the real clock, the ad screen (platform/ui/advert_screen.h)
-// draws it and its close button ends it; headless runs close it when the countdown ends.
+// cross-promotion widget, interstitial and rewarded adverts, the consent banner and the privacy
+// settings. This local SDK simulates them: the ad screen (platform/ui/advert_screen.h) and the
+// privacy screen (platform/ui/privacy_screen.h) draw what it shows and their buttons answer it.
 #pragma once
 
 #include <functional>
@@ -37,7 +37,12 @@ struct PublisherSdkSettings {
   int BeforeAdsSeconds = 30;
   int BetweenAdsSeconds = 30;
   int LevelsPerAd = 3;
+  // The answer to RequestPrivacyApplicability.
+  bool PrivacyApplies = true;
 };
+
+// What the player answered on the consent banner, as the store keeps it under CONSENT_KEY.
+enum class ConsentAnswer { None, Accepted, Reviewed };
 
 // Rules of the adverts:
 // - One advert shows at a time. A rewarded request while one shows, or when none is ready,
@@ -95,10 +100,35 @@ class PublisherSdk {
   static void ShowBannerAdvert(Scene& scene);
   static void HideBannerAdvert(Scene& scene);
   static bool IsBannerShown(Scene& scene);
+
+  // --- Consent and privacy (publisher_sdk_privacy.cpp) -------------------------------------
+  // Rules:
+  // - The consent banner shows until it is answered, once per data directory: the answer is kept
+  //   in the store. "Accept" answers Accepted; "Settings" opens the privacy settings, and their
+  //   closing answers Reviewed. A stored value the SDK never writes is logged and asked again.
+  // - Headless runs have no one to ask: the banner is one line and is accepted at once.
+  // - The privacy settings call every caller back exactly once, when they close; a request while
+  //   they are open joins that closing. A run that ends with them open calls no one back.
+  // - Each step is one "consent: ..." or "privacy: ..." line of the scene's log.
+
+  // Calls back at once: whether privacy settings apply to this player (Settings().PrivacyApplies).
+  static void RequestPrivacyApplicability(Scene& scene, std::function<void(bool applies)> callback);
+  static void ShowPrivacySettings(Scene& scene, std::function<void()> onSettingsClosed);
+  static bool IsPrivacySettingsShown(Scene& scene);
+  // The privacy screen's close button.
+  static void ClosePrivacySettings(Scene& scene);
+
   static void ShowConsentBanner(Scene& scene);
+  static bool IsConsentBannerShown(Scene& scene);
+  // The stored answer; None before the player gave one.
+  static ConsentAnswer GetConsent(Scene& scene);
+  // The banner's "Accept" and "Settings" buttons.
+  static void AcceptConsent(Scene& scene);
+  static void ReviewConsentSettings(Scene& scene);
 
   static constexpr const char* COHORT_KEY = "Cohort";
   static constexpr const char* NO_COHORT = "none";
+  static constexpr const char* CONSENT_KEY = "Consent";
 };
 
 }  // namespace sj

@@ -13,7 +13,6 @@ namespace {
 struct CohortState {
   std::vector<std::string> Names{PublisherSdk::NO_COHORT};
   bool BannerShown = false;
-  bool ConsentShown = false;
 };
 
 CohortState& State(Scene& scene) { return scene.PerScene<CohortState>(); }
@@ -52,11 +51,5 @@ void PublisherSdk::HideBannerAdvert(Scene& scene) {
 }
 
 bool PublisherSdk::IsBannerShown(Scene& scene) { return State(scene).BannerShown; }
-
-void PublisherSdk::ShowConsentBanner(Scene& scene) {
-  if (State(scene).ConsentShown) return;
-  State(scene).ConsentShown = true;
-  scene.GetLog().Info("consent banner shown");
-}
 
 }  // namespace sj
