@@ -270,7 +270,10 @@ class ScoreLanguageBinding : public Component {
 
 ScorePanel& BuildScore(Scene& scene, Component& parent) {
   auto& score = MakeFollowingPanel<ScorePanel>(scene, parent, "ScorePanel");
-  UiImage& card = Box(scene, score, "Score Card", {1.f, 1.f}, {250, 150}, kPill, 40, {-150, -110});
+  // Built but kept shut: nothing in play raises the run's score (only a loss resets it), and a
+  // counter stuck at 0 reads as broken. The start, win and lose screens show the best score.
+  score.Settings.OpensWithParent = false;
+  UiImage& card = Box(scene, score, "Score Card", {1.f, 1.f}, {250, 150}, kPill, 40, {-150, -400});
   UiRect& number = Element(scene, card, "Score", {0.5f, 1.f}, {240, 90}, {0, -50});
   score.ScoreText = &Label(scene, number, "Text", 70, kWhite, nullptr, 5.f);
   UiRect& best = Element(scene, card, "Best", {0.5f, 0.f}, {240, 50}, {0, 36});
