@@ -4,6 +4,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -35,6 +36,11 @@ class Routine {
     RoutineScheduler* scheduler = nullptr;
     std::uint32_t slot = 0;
     std::coroutine_handle<> continuation;
+
+    // Frames come from size-class free lists (routine_frames.cpp), so a routine started per
+    // punch or per hit costs no heap allocation once the game has warmed up.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

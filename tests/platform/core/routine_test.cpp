@@ -159,3 +159,29 @@ TEST_F(RoutineTest, RoutineStoppingItselfEndsAtItsNextWait) {
 
 }  // namespace
 }  // namespace sj
+
+namespace sj {
+namespace {
+
+Routine Counting(int& runs) {
+  ++runs;
+  co_return;
+}
+
+// A finished routine's frame serves the next routine of its size, so routines started per punch
+// cost no heap allocation once warm.
+TEST(RoutineFramesTest, AFreedFrameIsTakenByTheNextRoutineOfItsSize) {
+  int runs = 0;
+  Routine first = Counting(runs);
+  void* frame = first.Release().address();
+  Routine::Handle::from_address(frame).destroy();
+  Routine second = Counting(runs);
+  Routine::Handle again = second.Release();
+  EXPECT_EQ(again.address(), frame);
+  again.resume();
+  EXPECT_EQ(runs, 1);
+  again.destroy();
+}
+
+}  // namespace
+}  // namespace sj
