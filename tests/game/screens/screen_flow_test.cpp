@@ -338,15 +338,16 @@ TEST_F(TutorialFlowTest, LevelOneDemandsEachGestureInTurnWithItsHint) {
   EXPECT_EQ(tutorial->State, TutorialState::WaitingForRightPunch);
 
   struct Step {
-    void (TutorialPanel::*Report)();
+    void (*Report)(TutorialPanel&);
     TutorialState Next;
   };
-  const Step steps[] = {{&TutorialPanel::OnRightPunch, TutorialState::WaitingForLeftPunch},
-                        {&TutorialPanel::OnLeftPunch, TutorialState::WaitingForStraightPunch},
-                        {&TutorialPanel::OnStraightPunch, TutorialState::WaitingForBackflip},
-                        {&TutorialPanel::OnBackflip, TutorialState::WaitingForAnyPunch}};
+  const Step steps[] = {
+      {[](TutorialPanel& t) { t.OnRightPunch(); }, TutorialState::WaitingForLeftPunch},
+      {[](TutorialPanel& t) { t.OnLeftPunch(); }, TutorialState::WaitingForStraightPunch},
+      {[](TutorialPanel& t) { t.OnStraightPunch(); }, TutorialState::WaitingForBackflip},
+      {[](TutorialPanel& t) { t.OnBackflip(); }, TutorialState::WaitingForAnyPunch}};
   for (std::size_t i = 0; i < std::size(steps); ++i) {
-    (tutorial->*steps[i].Report)();
+    steps[i].Report(*tutorial);
     Frames(2);
     EXPECT_EQ(tutorial->State, TutorialState::ActionPerformed);
     EXPECT_TRUE(tutorial->CanMove()) << "walking between steps";
