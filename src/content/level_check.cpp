@@ -10,7 +10,7 @@
 namespace sj {
 namespace {
 
-constexpr std::string_view kSpecialSet = "special";
+constexpr std::string_view kSpecialSet = "occasional";
 
 std::string Plural(int count, std::string_view word) {
   std::string text = std::to_string(count) + " ";

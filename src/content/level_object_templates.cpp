@@ -197,7 +197,7 @@ const GameLevelTemplates& RegisterGameLevelTemplates(Scene& scene) {
   game.Old = RegisterSet(scene, LoadLevelSet(folder / "old", log, context));
   game.Dashing = RegisterSet(scene, LoadLevelSet(folder / "dashing", log, context));
   game.Checkpoints = RegisterSet(scene, LoadLevelSet(folder / "checkpoints", log, context));
-  LevelSet special = LoadLevelSet(folder / "special", log, context);
+  LevelSet special = LoadLevelSet(folder / "occasional", log, context);
   for (LevelTemplateData& data : special.Templates) {
     if (special.UsesBuiltIn) break;  // no special arena stands in for a missing one
     const bool boss = data.Name == "boss";

@@ -22,8 +22,8 @@ struct GameLevelTemplates {
   std::vector<const ObjectTemplate*> Old;
   std::vector<const ObjectTemplate*> Dashing;
   std::vector<const ObjectTemplate*> Checkpoints;
-  const ObjectTemplate* Boss = nullptr;   // the boss arena, special/boss.json
-  const ObjectTemplate* Bonus = nullptr;  // the piñata arena, special/bonus.json
+  const ObjectTemplate* Boss = nullptr;   // the boss arena, occasional/boss.json
+  const ObjectTemplate* Bonus = nullptr;  // the piñata arena, occasional/bonus.json
   EnemyRoster Roster;
 };
 

@@ -27,7 +27,7 @@ TEST(LevelObjectsAppTest, TheBotBreaksTheBonusPinataAndWinsTheLevel) {
   for (const char* set : {"new", "old", "dashing", "checkpoints"}) {
     for (const auto& file : fs::directory_iterator(assets / "levels" / set))
       fs::remove(file.path());
-    fs::copy_file(assets / "levels" / "special" / "bonus.json",
+    fs::copy_file(assets / "levels" / "occasional" / "bonus.json",
                   assets / "levels" / set / "bonus.json");
   }
   std::string output;

@@ -116,7 +116,7 @@ TEST_F(LevelGeometryTest, TwoPartTemplateMakesItsBodiesAndMarkers) {
 
 // Every shipped template builds: one floor body per piece, and its markers all there.
 TEST_F(LevelGeometryTest, EveryShippedTemplateBuilds) {
-  for (const std::string_view name : {"new", "old", "dashing", "checkpoints", "special"}) {
+  for (const std::string_view name : {"new", "old", "dashing", "checkpoints", "occasional"}) {
     const LevelSet set = LoadLevelSet(LevelDirectory() / name, scene.GetLog());
     for (const LevelTemplateData& level : set.Templates) {
       SceneObject& levelRoot = scene.CreateObject(level.Name);
@@ -133,7 +133,7 @@ TEST_F(LevelGeometryTest, EveryShippedTemplateBuilds) {
 }
 
 TEST_F(LevelGeometryTest, PixelImageLaysOneTilePerOpaquePixel) {
-  const LevelSet set = LoadLevelSet(LevelDirectory() / "special", scene.GetLog());
+  const LevelSet set = LoadLevelSet(LevelDirectory() / "occasional", scene.GetLog());
   const LevelTemplateData* boss = nullptr;
   for (const LevelTemplateData& level : set.Templates)
     if (level.Name == "boss") boss = &level;

@@ -217,7 +217,7 @@ TEST_F(LevelTemplateTest, EveryShippedTemplateAndKindLoadsWithoutALine) {
   LevelLoadContext context = DefaultLevelLoadContext();
   context.EnemyKinds = roster.KindNames();
   const std::pair<const char*, std::size_t> sets[] = {
-      {"new", 12}, {"old", 8}, {"dashing", 6}, {"checkpoints", 6}, {"special", 2}};
+      {"new", 12}, {"old", 8}, {"dashing", 6}, {"checkpoints", 6}, {"occasional", 2}};
   for (const auto& [name, least] : sets) {
     const LevelSet set = LoadLevelSet(LevelDirectory() / name, log, context);
     EXPECT_FALSE(set.UsesBuiltIn) << name;

@@ -28,7 +28,7 @@ const Target kTargets[] = {
     {"AnimationClip", FuzzAnimationClip, {"animations"}},
     {"Gradient", FuzzGradient, {}},
     {"LevelTemplate", FuzzLevelTemplate, {"levels/new", "levels/old", "levels/dashing",
-                                          "levels/checkpoints", "levels/special"}},
+                                          "levels/checkpoints", "levels/occasional"}},
 };
 
 std::vector<fs::path> JsonFiles(const fs::path& folder) {
