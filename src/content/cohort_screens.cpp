@@ -1,6 +1,5 @@
 #include "content/cohort_screens.h"
 
-#include "content/screen_pieces.h"
 #include "game/ab_tests/ab_tests_panel.h"
 #include "game/ab_tests/cohort_selection_panel.h"
 #include "game/audio/game_sounds.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_graphics.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_pieces.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_widgets.h"

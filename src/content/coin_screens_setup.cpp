@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "content/audio_setup.h"
-#include "content/screen_pieces.h"
 #include "content/skin_setters.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/game_sounds.h"
@@ -19,6 +18,7 @@
 #include "platform/devices/audio.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_graphics.h"
+#include "platform/ui/ui_pieces.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_widgets.h"

@@ -7,8 +7,6 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "content/screen_pieces.h"
-
 #include "game/boxers/boxer_behaviour.h"
 #include "game/boxers/gloves/glove_launcher_behaviour.h"
 #include "game/boxers/gloves/gloves_controller.h"
@@ -42,6 +40,7 @@
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_graphics.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_pieces.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_widgets.h"
 

@@ -10,7 +10,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/audio_setup.h"
-#include "content/screen_pieces.h"
 #include "content/skin_setters.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/game_sounds.h"
@@ -30,6 +29,7 @@
 #include "platform/ui/joystick.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_graphics.h"
+#include "platform/ui/ui_pieces.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_widgets.h"
 
@@ -53,20 +53,6 @@ const glm::vec4 kGrey{0.86f, 0.86f, 0.9f, 1.f};
 const glm::vec4 kGreyDark{0.55f, 0.55f, 0.62f, 1.f};
 
 // --- Building blocks ---------------------------------------------------------------------------
-
-// A text filling its parent, or a box of `size` at `anchor` when a size is given.
-UiText& Label(Scene& scene, Component& parent, const char* name, std::string_view text, float size,
-              glm::vec4 color, glm::vec2 anchor = {0.5f, 0.5f}, glm::vec2 box = {0, 0},
-              glm::vec2 position = {0, 0}) {
-  UiRect& rect = Element(scene, parent, name, anchor, box, position);
-  if (box == glm::vec2(0.f)) rect.Stretch();
-  UiText& label = rect.Object().AddComponent<UiText>();
-  label.SetText(text);
-  label.SetFontSize(size);
-  label.SetBold(true);
-  label.Color = color;
-  return label;
-}
 
 // A big title with a dark outline, readable over any arena.
 UiText& Title(Scene& scene, Component& parent, const char* text, float size, glm::vec4 color,

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "content/game_scene.h"
-#include "content/screen_pieces.h"
 #include "game/audio/game_sounds.h"
 #include "game/localization/localization_text_setter_behaviour.h"
 #include "game/screens/settings_panel.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/privacy_screen.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_graphics.h"
+#include "platform/ui/ui_pieces.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_widgets.h"

@@ -7,6 +7,7 @@
 #include "platform/devices/publisher_sdk.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_graphics.h"
+#include "platform/ui/ui_pieces.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_widgets.h"
 
@@ -21,36 +22,6 @@ const glm::vec4 kCardDark{0.62f, 0.12f, 0.33f, 1.f};
 const glm::vec4 kBanner{1.f, 0.86f, 0.2f, 1.f};
 const glm::vec4 kInk{0.1f, 0.07f, 0.18f, 1.f};
 const glm::vec4 kWhite{1.f};
-
-UiRect& Element(Scene& scene, Component& parent, const char* name, glm::vec2 anchor,
-                glm::vec2 size, glm::vec2 position = {0, 0}) {
-  UiRect& rect = EnsureUiRect(scene.CreateObject(name, &parent.GetTransform()));
-  rect.Place(anchor, size, position);
-  return rect;
-}
-
-UiImage& Box(Scene& scene, Component& parent, const char* name, glm::vec2 anchor, glm::vec2 size,
-             glm::vec4 color, float radius, glm::vec2 position = {0, 0}) {
-  UiImage& image =
-      Element(scene, parent, name, anchor, size, position).Object().AddComponent<UiImage>();
-  image.Color = color;
-  image.CornerRadius = radius;
-  image.RaycastTarget = false;
-  return image;
-}
-
-UiText& Label(Scene& scene, Component& parent, const char* name, const char* text, float size,
-              glm::vec4 color, glm::vec2 anchor = {0.5f, 0.5f}, glm::vec2 box = {0, 0},
-              glm::vec2 position = {0, 0}) {
-  UiRect& rect = Element(scene, parent, name, anchor, box, position);
-  if (box == glm::vec2(0.f)) rect.Stretch();
-  UiText& label = rect.Object().AddComponent<UiText>();
-  label.SetText(text);
-  label.SetFontSize(size);
-  label.SetBold(true);
-  label.Color = color;
-  return label;
-}
 
 void BuildCard(Scene& scene, AdvertScreen& screen) {
   Box(scene, screen, "Backdrop", {0.5f, 0.5f}, {0, 0}, kBackdrop, 0).Rect().Stretch();

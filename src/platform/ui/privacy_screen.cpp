@@ -9,6 +9,7 @@
 #include "platform/devices/publisher_sdk.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_graphics.h"
+#include "platform/ui/ui_pieces.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_widgets.h"
 
@@ -33,36 +34,6 @@ constexpr const char* kConsentLine =
     "The publisher and its partners would use data from this device to measure adverts and "
     "improve the game. This stand-in sends nothing anywhere: either answer keeps the game as it "
     "is.";
-
-UiRect& Element(Scene& scene, Component& parent, const char* name, glm::vec2 anchor,
-                glm::vec2 size, glm::vec2 position = {0, 0}) {
-  UiRect& rect = EnsureUiRect(scene.CreateObject(name, &parent.GetTransform()));
-  rect.Place(anchor, size, position);
-  return rect;
-}
-
-UiImage& Box(Scene& scene, Component& parent, const char* name, glm::vec2 anchor, glm::vec2 size,
-             glm::vec4 color, float radius, glm::vec2 position = {0, 0}) {
-  UiImage& image =
-      Element(scene, parent, name, anchor, size, position).Object().AddComponent<UiImage>();
-  image.Color = color;
-  image.CornerRadius = radius;
-  image.RaycastTarget = false;
-  return image;
-}
-
-UiText& Label(Scene& scene, Component& parent, const char* name, const char* text, float size,
-              glm::vec4 color, glm::vec2 anchor = {0.5f, 0.5f}, glm::vec2 box = {0, 0},
-              glm::vec2 position = {0, 0}) {
-  UiRect& rect = Element(scene, parent, name, anchor, box, position);
-  if (box == glm::vec2(0.f)) rect.Stretch();
-  UiText& label = rect.Object().AddComponent<UiText>();
-  label.SetText(text);
-  label.SetFontSize(size);
-  label.SetBold(true);
-  label.Color = color;
-  return label;
-}
 
 // A wrapped paragraph in a box of its own.
 UiText& Paragraph(Scene& scene, Component& parent, const char* name, const char* text, float size,

@@ -1,4 +1,4 @@
-#include "content/screen_pieces.h"
+#include "platform/ui/ui_pieces.h"
 
 #include "platform/core/component.h"
 #include "platform/core/scene.h"
@@ -40,6 +40,18 @@ UiImage& Circle(Scene& scene, Component& parent, const char* name, glm::vec2 anc
   image.Shape = UiImageShape::Ellipse;
   image.RingThickness = ring;
   return image;
+}
+
+UiText& Label(Scene& scene, Component& parent, const char* name, std::string_view text, float size,
+              glm::vec4 color, glm::vec2 anchor, glm::vec2 box, glm::vec2 position) {
+  UiRect& rect = Element(scene, parent, name, anchor, box, position);
+  if (box == glm::vec2(0.f)) rect.Stretch();
+  UiText& label = rect.Object().AddComponent<UiText>();
+  label.SetText(text);
+  label.SetFontSize(size);
+  label.SetBold(true);
+  label.Color = color;
+  return label;
 }
 
 }  // namespace sj
