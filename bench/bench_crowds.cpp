@@ -1,15 +1,20 @@
 // One headless frame of an arena part with a crowd walking at the player: the player boxer alone,
-// with 30 crowd figures, and with 30 figures and 10 enemy boxers standing. The crowd's share is
-// the difference to the player alone (goal: 30 figures within 5 % of a 16.7 ms frame), with heap
-// allocations per steady frame (goal: none).
+// with 30 crowd figures, with 10 planning enemy boxers, and with both (goal: within 5 % of a
+// 16.7 ms frame), with heap allocations per steady frame (goal: none). The enemies stand in a
+// ring around the player, close in, and the closest punches; the player never goes down.
 #include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <glm/trigonometric.hpp>
 
 #include "alloc_counter.h"
 #include "content/arena_setup.h"
 #include "content/boxer_templates.h"
 #include "content/crowd_templates.h"
+#include "content/enemy_brain.h"
 #include "content/glove_templates.h"
 #include "game/boxers/boxer_behaviour.h"
+#include "game/boxers/boxer_health_behaviour.h"
 #include "game/core/level_info.h"
 #include "game/enemies/crowds/crowd_spawner.h"
 #include "game/levels/level_part_behaviour.h"
@@ -39,12 +44,19 @@ void BuildArena(Scene& scene, int figures, int boxers) {
   auto& part = partObject.AddComponent<LevelPartBehaviour>();
   SceneObject& player = scene.Instantiate(templates.PlayerBoxer, {0.f, 0.f, 0.f},
                                           glm::quat(1.f, 0.f, 0.f, 0.f), &partObject.GetTransform());
-  FindBoxerParts(player).Boxer->Object().AddComponent<PlayerBehaviour>();
+  const BoxerParts playerParts = FindBoxerParts(player);
+  playerParts.Boxer->Object().AddComponent<PlayerBehaviour>();
+  playerParts.Health->SetMaxHealth(1e9f);  // stays up through every blow: a steady fight
   for (int i = 0; i < boxers; ++i) {
-    const glm::vec3 at(-9.f + 2.f * static_cast<float>(i), 0.f, 16.f);
+    // A ring in front of the player, 5 to 9 m out, so they walk in, not all at once.
+    const float angle = glm::radians(-80.f + 160.f * static_cast<float>(i) / 9.f);
+    const float distance = 5.f + 0.4f * static_cast<float>(i);
+    const glm::vec3 at(distance * std::sin(angle), 0.f, distance * std::cos(angle));
     SceneObject& enemy = scene.Instantiate(templates.EnemyBoxer, at, glm::quat(1.f, 0.f, 0.f, 0.f),
                                            &partObject.GetTransform());
-    ConfigureAsEnemy(scene, FindBoxerParts(enemy), 100.f);
+    const BoxerParts parts = FindBoxerParts(enemy);
+    ConfigureAsEnemy(scene, parts, 100.f);
+    GiveEnemyBrain(parts);
   }
   if (figures > 0) {
     SceneObject& area = scene.CreateObject("Crowd Area", &partObject.GetTransform());
@@ -79,6 +91,7 @@ void BM_CrowdFrame(benchmark::State& state) {
       static_cast<double>(bench::AllocationCount() - before) / kCountedFrames;
   const LevelPartBehaviour* part = scene.FindObject("Part")->GetComponent<LevelPartBehaviour>();
   state.counters["figures_standing"] = static_cast<double>(part->GetSimpleBoxers().size());
+  state.counters["enemies_standing"] = static_cast<double>(part->GetEnemies().size());
 }
 BENCHMARK(BM_CrowdFrame)
     ->Args({0, 0})

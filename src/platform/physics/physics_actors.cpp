@@ -380,6 +380,7 @@ void PhysicsWorldInternals::Rebuild(PhysicsActor& actor) {
     actor.object->setWorldTransform(pose);
   }
   actor.object->setInterpolationWorldTransform(pose);
+  actor.object->setUserIndex2(body.collisionGroup);
   oldCompound.reset();
   for (PhysicsActor* trigger : actor.triggers) {  // a body never touches its own triggers
     trigger->object->setIgnoreCollisionCheck(actor.object.get(), true);

@@ -17,6 +17,7 @@ using namespace physics_detail;
 struct PhysicsBaseline::Impl {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
+  LayerAndGroupFilter pairFilter;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -38,6 +39,7 @@ PhysicsBaseline::PhysicsBaseline(PhysicsWorld& source) : impl(std::make_unique<I
   to.setGravity(from.world.getGravity());
   to.getSolverInfo().m_numIterations = from.world.getSolverInfo().m_numIterations;
   to.getDispatchInfo().m_deterministicOverlappingPairs = true;
+  to.getPairCache()->setOverlapFilterCallback(&impl->pairFilter);
   to.setForceUpdateAllAabbs(false);
   std::vector<std::pair<const btRigidBody*, btRigidBody*>> copies;
   // The same insertion order as the source world.
@@ -58,6 +60,7 @@ PhysicsBaseline::PhysicsBaseline(PhysicsWorld& source) : impl(std::make_unique<I
     info.m_angularSleepingThreshold = rb->getAngularSleepingThreshold();
     auto copy = std::make_unique<btRigidBody>(info);
     copy->setCollisionFlags(rb->getCollisionFlags());
+    copy->setUserIndex2(rb->getUserIndex2());
     copy->setFlags(rb->getFlags());
     copy->setLinearFactor(rb->getLinearFactor());
     copy->setAngularFactor(rb->getAngularFactor());

@@ -63,6 +63,7 @@ PhysicsWorldInternals::PhysicsWorldInternals(Scene& scene, const PhysicsSettings
   world.getSolverInfo().m_numIterations = std::max(1, settings.SolverIterations);
   // Same insertion order + sorted pairs = the same run every time.
   world.getDispatchInfo().m_deterministicOverlappingPairs = true;
+  pairCache.setOverlapFilterCallback(&pairFilter);
   // Static colliders only move when code moves them; we refresh those boxes ourselves.
   world.setForceUpdateAllAabbs(false);
   // Stateless policy functions: materials combine the way the game's tuning expects.
@@ -130,6 +131,7 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
   for (PhysicsActor* a : impl->bodyOrder) impl->ApplyBodySettings(*a);
 }
 
+int PhysicsWorld::NewCollisionGroup() { return impl->nextCollisionGroup++; }
 int PhysicsWorld::SolverIterations() const { return impl->world.getSolverInfo().m_numIterations; }
 void PhysicsWorld::SetSolverIterations(int iterations) {
   impl->world.getSolverInfo().m_numIterations = std::max(1, iterations);

@@ -48,6 +48,8 @@ class PhysicsWorld : public SceneModule {
   void SetGravity(const glm::vec3& gravity);
   int SolverIterations() const;
   void SetSolverIterations(int iterations);
+  // A collision group no body of this world has yet (RigidBody::SetCollisionGroup).
+  int NewCollisionGroup();
 
   // --- Layer matrix (symmetric; every pair collides by default) --------------------------------
   // False, with a log line naming the layer, for a name the scene's layer table lacks.

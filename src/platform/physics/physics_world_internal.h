@@ -152,6 +152,21 @@ inline PhysicsActor* ActorOf(const btCollisionObject* object) {
 // ================================================================================================
 // The world
 // ================================================================================================
+// The broad phase's pair test: the layer filter both ways, and never two bodies of one collision
+// group (RigidBody::SetCollisionGroup, kept in the Bullet object's second user index).
+struct LayerAndGroupFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+      return false;
+    const auto* x = static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto* y = static_cast<const btCollisionObject*>(b->m_clientObject);
+    if (!x || !y) return true;
+    const int group = x->getUserIndex2();
+    return group <= 0 || group != y->getUserIndex2();
+  }
+};
+
 struct PhysicsWorldInternals {
   PhysicsWorldInternals(Scene& scene, const PhysicsSettings& settings);
   ~PhysicsWorldInternals();
@@ -182,7 +197,8 @@ struct PhysicsWorldInternals {
   // Declared in construction order; destroyed in reverse.
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
-  SortedPairCache pairCache;  // outlives the broadphase that uses it
+  LayerAndGroupFilter pairFilter;  // outlives the pair cache that asks it
+  SortedPairCache pairCache;       // outlives the broadphase that uses it
   btDbvtBroadphase broadphase{&pairCache};
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -217,6 +233,7 @@ struct PhysicsWorldInternals {
   btCollisionObject queryObject;
 
   std::uint32_t nextColliderId = 1;
+  int nextCollisionGroup = 1;
   long long steps = 0;
   float lastDt = 0;
   int busy = 0;  // delivering callbacks or flushing: removals wait, adds wait
@@ -264,6 +281,12 @@ struct PhysicsWorldInternals {
       if (o->getBroadphaseHandle())
         world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
             o->getBroadphaseHandle(), &dispatcher);
+  }
+  void SetCollisionGroup(PhysicsActor& actor, int group) {
+    if (!actor.object) return;  // built later, with the body's group
+    actor.object->setUserIndex2(group);
+    // Pairs already cached went by the old group: the next step files every body anew.
+    if (actor.inWorld) filtersDirty = true;
   }
   // Bullet files a body as moving or not when it is added: switching kinematic re-adds it.
   void SwitchMode(PhysicsActor& actor) {

@@ -54,7 +54,12 @@ void PuppetController::AddBodyPart(PuppetBodyPart& part, PuppetBodyPart* parent)
   part.controller = this;
   part.parent = parent;
   if (!part.body) part.body = part.GetComponent<RigidBody>();
-  if (part.body) part.body->SetCanSleep(state != PuppetState::Alive);
+  if (part.body) {
+    part.body->SetCanSleep(state != PuppetState::Alive);
+    // The joints hold the parts together; contacts between them would only fight the pose.
+    if (collisionGroup == 0) collisionGroup = PhysicsWorld::Of(GetScene()).NewCollisionGroup();
+    part.body->SetCollisionGroup(collisionGroup);
+  }
   parts.emplace_back(&part);
 }
 

@@ -26,6 +26,8 @@
 //   push, a velocity or force from code), the root moves or turns, a bone strays further than
 //   RestTolerance from its part (a punch, a get-up), the pin weight drops, or the state changes.
 //   A hit on a resting part is solved in the same step as on an awake one.
+// - The parts of one puppet share a collision group: they never touch each other (the joints
+//   hold them together), which also spares the world their pairs.
 // - Contacts of a body part with anything outside the puppet and its animated body reach
 //   PuppetController::OnBodyPartCollision; those on CollisionLayers also reach
 //   BalanceBehaviour::OnCollision, whatever the puppet state.
@@ -109,7 +111,7 @@ class PuppetController : public Component {
   float MaxRiseSpeed = 7.f;
   // Frozen: every part below both speeds for FreezeDelay seconds turns kinematic.
   float FreezeSpeed = 0.2f;
-  float FreezeAngularSpeed = 2.f;  // light limp hands keep twitching slower than this
+  float FreezeAngularSpeed = 5.f;  // light limp hands and feet keep twitching slower than this
   float FreezeDelay = 0.5f;
   // Written by the balance behaviour (0..1).
   float PinWeight = 1.f;
@@ -177,6 +179,7 @@ class PuppetController : public Component {
   bool hasLastTarget = false;
   glm::vec3 lastTarget{0.f};
   bool resting = false;
+  int collisionGroup = 0;  // shared by the parts: they never touch each other
   float stillTime = 0.f;
   glm::vec3 stillRootPosition{0.f};
   glm::quat stillRootRotation{1.f, 0.f, 0.f, 0.f};

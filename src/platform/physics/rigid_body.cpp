@@ -2,6 +2,8 @@
 // (or kept until the body enters the world).
 #include "platform/physics/rigid_body.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "platform/physics/physics_world_internal.h"
@@ -267,6 +269,13 @@ void RigidBody::IgnoreCollisionsWith(RigidBody& other, bool ignore) {
   remember(*this, other);
   remember(other, *this);
   if (world) world->Internals().SetIgnored(*this, other, ignore);
+}
+
+void RigidBody::SetCollisionGroup(int group) {
+  group = std::max(group, 0);
+  if (group == collisionGroup) return;
+  collisionGroup = group;
+  if (actor) world->Internals().SetCollisionGroup(*actor, group);
 }
 
 void RigidBody::RefreshColliders() {

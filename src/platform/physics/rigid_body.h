@@ -97,6 +97,10 @@ class RigidBody : public Component {
   // Stops (or restarts) contacts between this body and `other`, both ways, until changed again;
   // kept while either leaves the world and comes back.
   void IgnoreCollisionsWith(RigidBody& other, bool ignore = true);
+  // Bodies sharing a group above 0 never touch each other (a ragdoll's parts); 0 is no group.
+  // Their pairs never reach the narrow phase, so a group of n costs nothing for its n*n pairs.
+  int CollisionGroup() const { return collisionGroup; }
+  void SetCollisionGroup(int group);
 
   void OnEnabled() override;
   void OnDisabled() override;
@@ -119,6 +123,7 @@ class RigidBody : public Component {
   bool continuous = false;
   bool canSleep = true;
   bool pendingAdd = false;
+  int collisionGroup = 0;
   // Kinematic targets waiting for the next step.
   bool hasTargetPosition = false;
   bool hasTargetRotation = false;
