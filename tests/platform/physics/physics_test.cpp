@@ -468,6 +468,34 @@ TEST_F(PhysicsTest, IgnoredBodiesPassThroughEachOtherUntilToldOtherwise) {
   EXPECT_EQ(lines[0], "Glove Enter Hand");
 }
 
+TEST_F(PhysicsTest, BodiesOfOneCollisionGroupNeverTouchAndAGroupChangeTakesEffectInFlight) {
+  SceneObject& hand = scene.CreateObject("Hand");
+  hand.AddComponent<BoxCollider>();
+  RigidBody& handBody = hand.AddComponent<RigidBody>();
+  handBody.SetKinematic(true);
+  SceneObject& glove = Ball("Glove", {-2, 0, 0}, 0.2f);
+  RigidBody& gloveBody = *glove.GetComponent<RigidBody>();
+  gloveBody.SetUseGravity(false);
+  Listen(glove);
+  const int group = world.NewCollisionGroup();
+  EXPECT_NE(world.NewCollisionGroup(), group);
+  handBody.SetCollisionGroup(group);
+  gloveBody.SetCollisionGroup(group);
+  Step(5);  // both in the world: the group is already on their Bullet objects
+  gloveBody.SetVelocity({4, 0, 0});
+  Step(50);
+  EXPECT_GT(glove.GetTransform().Position().x, 1.5f);
+  EXPECT_TRUE(lines.empty());
+
+  gloveBody.SetCollisionGroup(-3);  // below 0 is no group
+  EXPECT_EQ(gloveBody.CollisionGroup(), 0);
+  gloveBody.SetVelocity({-4, 0, 0});
+  Step(50);
+  EXPECT_GT(glove.GetTransform().Position().x, 0.6f);  // stopped by the hand this time
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "Glove Enter Hand");
+}
+
 TEST_F(PhysicsTest, FastSmallSphereDoesNotPassThroughAThinWall) {
   SceneObject& wall = scene.CreateObject("Wall");
   wall.GetTransform().SetPosition({0, 0, 0});
