@@ -58,9 +58,10 @@ class PropSlot;
 enum class PuppetState : std::uint8_t { Alive, Dead, Frozen };
 enum class BalanceState : std::uint8_t { Standing = 0, Unpinned = 1, GettingUp = 2 };
 
-// Joints of a puppet solve with more iterations than the world's default, so long chains of
-// parts hold together under a pinned pose.
-inline constexpr int kPuppetJointIterations = 24;
+// Joints of a puppet solve with a few more iterations than the world's default, so long chains
+// of parts hold together under a pinned pose; twice that showed no difference in a fight and
+// cost a tenth of a ten-boxer frame.
+inline constexpr int kPuppetJointIterations = 12;
 
 class PuppetBodyPart;
 
