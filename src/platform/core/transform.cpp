@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 #include "platform/core/scene_object.h"
@@ -35,11 +34,31 @@ void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat&
   MarkDirty();
 }
 
+namespace {
+
+// translate * rotate * scale, built in place: the same numbers as multiplying the three
+// matrices out, without the two full products.
+glm::mat4 ComposeTrs(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
+  const glm::mat3 r = glm::mat3_cast(q);
+  return glm::mat4(glm::vec4(r[0] * s.x, 0.f), glm::vec4(r[1] * s.y, 0.f),
+                   glm::vec4(r[2] * s.z, 0.f), glm::vec4(p, 1.f));
+}
+
+// a * b for two affine matrices (last row 0 0 0 1): the terms glm's product adds as exact
+// zeros are left out, so the result is the same to the bit.
+glm::mat4 MultiplyAffine(const glm::mat4& a, const glm::mat4& b) {
+  glm::mat4 m;
+  for (int c = 0; c < 3; ++c) m[c] = a[0] * b[c][0] + a[1] * b[c][1] + a[2] * b[c][2];
+  m[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
+  return m;
+}
+
+}  // namespace
+
 const glm::mat4& Transform::LocalToWorld() const {
   if (!dirty) return localToWorld;
-  glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition) * glm::toMat4(localRotation) *
-                    glm::scale(glm::mat4(1.f), localScale);
-  localToWorld = parent ? parent->LocalToWorld() * local : local;
+  const glm::mat4 local = ComposeTrs(localPosition, localRotation, localScale);
+  localToWorld = parent ? MultiplyAffine(parent->LocalToWorld(), local) : local;
   dirty = false;
   return localToWorld;
 }
