@@ -280,6 +280,8 @@ BoxerRig BuildBoxerBody(SceneObject& boxerRoot, const BoxerBodySettings& setting
   SceneObject& puppetObject = scene.CreateObject("Puppet", &boxerRoot.GetTransform());
   rig.Puppet = &puppetObject.AddComponent<PuppetController>();
   rig.Puppet->TargetAnimator = rig.BodyAnimator;
+  // Enemies wait in the parts ahead and between blows: an idle ragdoll sleeps until touched.
+  rig.Puppet->CanRest = true;
   for (const BoxerBoneInfo& info : kBoxerSkeleton) {
     const Transform& bone = rig.Skeleton.Bone(info.Bone);
     SceneObject& part = scene.CreateObject(std::string(info.Name), &puppetObject.GetTransform());

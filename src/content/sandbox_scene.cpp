@@ -517,9 +517,6 @@ SandboxScene BuildSandboxScene(Scene& scene) {
     result.Brains.push_back(ArmEnemy(enemy, part));
     if (Transform* head = HeadOf(enemy)) part.AddTarget(*head);
   }
-  // The sandbox's boxers stand about between bouts: their ragdolls may rest.
-  for (PuppetController* puppet : scene.FindComponents<PuppetController>(true))
-    puppet->CanRest = true;
   // As an arena part does it: the player after its enemies.
   player.Initialize(&part);
   const SandboxTrap trap = BuildTrap(scene, part);

@@ -5,8 +5,11 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
-#include "platform/physics/physics_world.h"
+#include "platform/core/layers.h"
 #include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/physics_world.h"
 
 namespace sj {
 
@@ -116,8 +119,30 @@ bool MovementController::StandsWellInside(float margin) const {
   return true;
 }
 
+// Whether `point` lies over the top face of the level box the mover stands on this step. The
+// floor probe would hit that face whatever else lies there, so the answer needs no ray: most
+// steps of a boxer in an open arena are answered here.
+bool MovementController::OverGroundBox(const glm::vec3& point) const {
+  const CharacterMover* m = mover.Get();
+  const auto* box =
+      m && m->IsGrounded() ? dynamic_cast<const BoxCollider*>(m->GetGroundCollider()) : nullptr;
+  if (!box || !box->IsInWorld() || box->IsTrigger() ||
+      !(GroundLayerMask & LayerBit(box->Object().Layer())))
+    return false;
+  const Transform& t = box->GetTransform();
+  if (glm::dot(t.Up(), glm::vec3(0.f, 1.f, 0.f)) < 0.9999f) return false;  // tilted: ask the ray
+  constexpr float kInset = 1e-3f;  // off the very edge, where the ray's rounding decides
+  const glm::vec3 half = box->Size() * 0.5f;
+  const glm::vec3 local = t.InverseTransformPoint(point) - box->Center();
+  if (std::abs(local.x) > half.x - kInset || std::abs(local.z) > half.z - kInset) return false;
+  const float top = t.TransformPoint(box->Center() + glm::vec3(0.f, half.y, 0.f)).y;
+  const float from = point.y + kProbeRise;
+  return top < from && top >= from - kProbeLength;
+}
+
 bool MovementController::HasFloorAhead(const glm::vec3& velocity, float distance) const {
-  return HasFloorAt(thisTransform->Position() + NormalizedOrZero(velocity) * distance);
+  const glm::vec3 point = thisTransform->Position() + NormalizedOrZero(velocity) * distance;
+  return OverGroundBox(point) || HasFloorAt(point);
 }
 
 glm::vec3 MovementController::EdgeSafeVelocity(const glm::vec3& velocity) const {

@@ -92,6 +92,8 @@ class MovementController : public CharacterControllerBase {
  private:
   glm::vec3 WalkingDirection() const;
   bool HasFloorAt(const glm::vec3& point) const;
+  bool OverGroundBox(const glm::vec3& point) const;
+  // Within the physics step only: it trusts the ground the mover found at its start.
   bool HasFloorAhead(const glm::vec3& velocity, float distance) const;
   glm::vec3 EdgeSafeVelocity(const glm::vec3& velocity) const;
   ICharacterInput* CharacterInput() const { return inputComponent ? characterInput : nullptr; }

@@ -117,9 +117,7 @@ class PuppetController : public Component {
   // Written by the balance behaviour (0..1).
   float PinWeight = 1.f;
   float MuscleWeight = 1.f;
-  // Rest while idle (see the rules above); false keeps the parts awake for good. Off unless a
-  // scene asks: in the levels, resting boxers let the fight drift into places the player could
-  // not get out of (thrown past the ropes), which a scene of idle boxers never meets.
+  // Rest while idle (see the rules above); false keeps the parts awake for good.
   bool CanRest = false;
   float RestDelay = 1.f;        // seconds of stillness before the parts sleep
   float RestTolerance = 0.06f;  // metres a part's centre may stray from its bone's pose

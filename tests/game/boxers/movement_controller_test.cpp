@@ -179,6 +179,34 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"DiagonalSlidesAlongTheRightEdge", {3.5f, 0, -4}, {1, 1}, 0, 0.258f, 0.080f, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The floor under the boxer answers most edge probes without a ray; these floors are where such
+// a short cut could go wrong: one turned about the vertical (its edges are not the world's axes)
+// and one that goes on as a second box past the first one's edge.
+TEST_F(MovementControllerTest, OnAFloorTurnedAboutTheVerticalItStopsAtTheTurnedEdge) {
+  arena.floor.GetTransform().SetRotation(EulerDegrees({0.f, 45.f, 0.f}));
+  MovementController& controller = Boxer({0, 0, 0}, 45.f);  // square on to the turned edge
+  controller.SetMovementDirection({0, 1});
+  arena.Step(90);
+  // Stopped square on, it slides along the world's axes as far as their shorter probes allow.
+  const float along = glm::dot(Position(), glm::vec3(std::sqrt(0.5f), 0.f, std::sqrt(0.5f)));
+  EXPECT_GT(along, kFloorHalfSize - 0.45f - 0.01f);
+  EXPECT_LT(along, kFloorHalfSize - 0.05f);
+  EXPECT_FALSE(controller.HasFallen());
+  EXPECT_TRUE(controller.IsGrounded());
+}
+
+TEST_F(MovementControllerTest, AFloorThatGoesOnAsASecondBoxIsWalkedOnto) {
+  SceneObject& more = arena.scene.CreateObject("More Floor");
+  more.SetLayer(arena.scene.Layers().NameToLayer("Floor"));
+  more.GetTransform().SetPosition({0.f, -0.5f, kFloorHalfSize + 2.f});
+  more.AddComponent<BoxCollider>().SetSize({2 * kFloorHalfSize, 1.f, 4.f});
+  MovementController& controller = Boxer({0, 0, 2});
+  controller.SetMovementDirection({0, 1});
+  arena.Step(40);
+  EXPECT_GT(Position().z, kFloorHalfSize + 1.f);
+  EXPECT_FALSE(controller.HasFallen());
+}
+
 TEST_F(MovementControllerTest, AKnockBackOverTheEdgeMakesTheBoxerFall) {
   boxer = &arena.MakeBoxer({0, 0, 4});
   auto& animator = boxer->AddComponent<Animator>();
