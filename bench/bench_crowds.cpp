@@ -15,6 +15,7 @@
 #include "content/glove_templates.h"
 #include "game/boxers/boxer_behaviour.h"
 #include "game/boxers/boxer_health_behaviour.h"
+#include "game/boxers/movement_controller.h"
 #include "game/core/level_info.h"
 #include "game/enemies/crowds/crowd_spawner.h"
 #include "game/levels/level_part_behaviour.h"
@@ -29,14 +30,14 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-void BuildArena(Scene& scene, int figures, int boxers) {
+BoxerParts BuildArena(Scene& scene, int figures, int boxers) {
   SetUpArenaScene(scene);
   SetUpGlovesManager(scene);
   const BoxerTemplates& templates = RegisterBoxerTemplates(scene);
   SceneObject& floor = scene.CreateObject("Floor");
   floor.SetLayer(scene.Layers().NameToLayer("Floor"));
   floor.GetTransform().SetPosition({0.f, -0.5f, 0.f});
-  floor.AddComponent<BoxCollider>().SetSize({200.f, 1.f, 200.f});
+  floor.AddComponent<BoxCollider>().SetSize({2000.f, 1.f, 2000.f});
 
   SceneObject& level = scene.CreateObject("Level");
   level.AddComponent<LevelInfo>().SetLevel(31);
@@ -46,10 +47,11 @@ void BuildArena(Scene& scene, int figures, int boxers) {
                                           glm::quat(1.f, 0.f, 0.f, 0.f), &partObject.GetTransform());
   const BoxerParts playerParts = FindBoxerParts(player);
   playerParts.Boxer->Object().AddComponent<PlayerBehaviour>();
-  playerParts.Health->SetMaxHealth(1e9f);  // stays up through every blow: a steady fight
+  // Stays up through every blow: a fight that goes on (shoves carry it about the wide floor).
+  playerParts.Health->SetMaxHealth(1e9f);
   for (int i = 0; i < boxers; ++i) {
-    // A ring in front of the player, 5 to 9 m out, so they walk in, not all at once.
-    const float angle = glm::radians(-80.f + 160.f * static_cast<float>(i) / 9.f);
+    // A ring around the player, 5 to 9 m out, so they walk in, not all at once, from every side.
+    const float angle = glm::radians(36.f * static_cast<float>(i));
     const float distance = 5.f + 0.4f * static_cast<float>(i);
     const glm::vec3 at(distance * std::sin(angle), 0.f, distance * std::cos(angle));
     SceneObject& enemy = scene.Instantiate(templates.EnemyBoxer, at, glm::quat(1.f, 0.f, 0.f, 0.f),
@@ -58,18 +60,20 @@ void BuildArena(Scene& scene, int figures, int boxers) {
     ConfigureAsEnemy(scene, parts, 100.f);
     GiveEnemyBrain(parts);
   }
-  if (figures > 0) {
+  // Half the crowd comes from the front, half from behind: their shoves even out.
+  for (int side = 0; side < 2 && figures > 0; ++side) {
     SceneObject& area = scene.CreateObject("Crowd Area", &partObject.GetTransform());
-    area.GetTransform().SetPosition({0.f, 0.f, 9.f});
+    area.GetTransform().SetPosition({0.f, 0.f, side == 0 ? 9.f : -9.f});
     auto& box = area.AddComponent<BoxCollider>();
     box.SetEnabled(false);
     box.SetSize({8.f, 1.f, 6.f});
     auto& spawner = area.AddComponent<CrowdSpawner>();
     spawner.EnemyTemplate = &RegisterCrowdTemplates(scene);
-    spawner.NumberOfEnemies = figures;
+    spawner.NumberOfEnemies = side == 0 ? figures - figures / 2 : figures / 2;
   }
   part.Initialize(nullptr, 0);
   part.MakeActive();
+  return playerParts;
 }
 
 void BM_CrowdFrame(benchmark::State& state) {
@@ -78,9 +82,10 @@ void BM_CrowdFrame(benchmark::State& state) {
   Scene scene;
   scene.GetLog().SetMinimumLevel(LogLevel::Warning);
   scene.AddModule<RenderModule>(scene, MakeNullRenderBackend());
-  BuildArena(scene, figures, boxers);
-  // Past the warm-up: the crowd has set off and reached the player; buffers have grown.
-  for (int i = 0; i < 300; ++i) scene.RunFrame(kFrame);
+  const BoxerParts player = BuildArena(scene, figures, boxers);
+  // Past the warm-up (25 s): the crowd and the enemies have reached the player and every enemy
+  // has thrown its gloves, so their buffers have grown.
+  for (int i = 0; i < 1500; ++i) scene.RunFrame(kFrame);
 
   for (auto _ : state) scene.RunFrame(kFrame);
 
@@ -92,6 +97,10 @@ void BM_CrowdFrame(benchmark::State& state) {
   const LevelPartBehaviour* part = scene.FindObject("Part")->GetComponent<LevelPartBehaviour>();
   state.counters["figures_standing"] = static_cast<double>(part->GetSimpleBoxers().size());
   state.counters["enemies_standing"] = static_cast<double>(part->GetEnemies().size());
+  // The fight stayed where it started, with the player in it.
+  const glm::vec3 at = player.Controller->GetTransform().Position();
+  state.counters["player_drift_m"] = static_cast<double>(glm::length(glm::vec2(at.x, at.z)));
+  state.counters["player_down"] = player.Health->HasDied() ? 1.0 : 0.0;
 }
 BENCHMARK(BM_CrowdFrame)
     ->Args({0, 0})

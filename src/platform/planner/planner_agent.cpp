@@ -56,7 +56,14 @@ void PlannerAgent::SetWorldState(StateKey key, bool value) {
 void PlannerAgent::AddAction(PlannerAction& action) {
   const bool known = std::any_of(actions.begin(), actions.end(),
                                  [&](const Ref<PlannerAction>& a) { return a == &action; });
-  if (!known) actions.emplace_back(&action);
+  if (known) return;
+  actions.emplace_back(&action);
+  // A plan uses each action at most once: with room for all of them, planning never allocates.
+  const std::size_t count = actions.size();
+  searchActions.reserve(count);
+  searchSources.reserve(count);
+  plan.reserve(count);
+  planIndices.reserve(count);
 }
 
 void PlannerAgent::RemoveAction(PlannerAction& action) {
