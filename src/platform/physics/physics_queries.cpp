@@ -134,6 +134,157 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
   }
 };
 
+// --- A sphere swept against a box, exactly ------------------------------------------------------
+// Bullet sweeps a sphere against a box by conservative advancement (many support-point steps);
+// the floors and walls that ground probes and casts meet are boxes, and the answer has a closed
+// form: the segment of the sphere's centre against the box grown by the radius, its edges and
+// corners rounded (after Ericson, Real-Time Collision Detection, 5.5.7). All in the box's frame.
+
+// The first t in [0, 1] at which o + t d is within r of c, if any (o starts outside).
+std::optional<float> SegmentSphere(const btVector3& o, const btVector3& d, const btVector3& c,
+                                   float r) {
+  const btVector3 m = o - c;
+  const float a = d.dot(d);
+  const float b = m.dot(d);
+  const float k = m.dot(m) - r * r;
+  const float disc = b * b - a * k;
+  if (a <= 0.f || disc < 0.f || b > 0.f) return {};
+  const float t = (-b - std::sqrt(disc)) / a;
+  if (t < 0.f || t > 1.f) return {};
+  return t;
+}
+
+// The same against the capsule around the edge p-q.
+std::optional<float> SegmentCapsule(const btVector3& o, const btVector3& d, const btVector3& p,
+                                    const btVector3& q, float r) {
+  std::optional<float> best = SegmentSphere(o, d, p, r);
+  if (const auto end = SegmentSphere(o, d, q, r); end && (!best || *end < *best)) best = end;
+  const btVector3 w = q - p;
+  const float ww = w.dot(w);
+  if (ww <= 0.f) return best;
+  const btVector3 m = o - p;
+  const btVector3 dPerp = d - w * (d.dot(w) / ww);
+  const btVector3 mPerp = m - w * (m.dot(w) / ww);
+  const float a = dPerp.dot(dPerp);
+  const float b = mPerp.dot(dPerp);
+  const float k = mPerp.dot(mPerp) - r * r;
+  const float disc = b * b - a * k;
+  if (a > 1e-12f && disc >= 0.f && b <= 0.f) {
+    const float t = (-b - std::sqrt(disc)) / a;
+    const float along = (m + d * t).dot(w) / ww;
+    if (t >= 0.f && t <= 1.f && along >= 0.f && along <= 1.f && (!best || t < *best)) best = t;
+  }
+  return best;
+}
+
+btVector3 BoxCorner(const btVector3& h, int bits) {
+  return {bits & 1 ? h.x() : -h.x(), bits & 2 ? h.y() : -h.y(), bits & 4 ? h.z() : -h.z()};
+}
+
+// The first fraction of o + t d (t in [0, 1]) at which a sphere of radius r touches the box of
+// half extents h; o must start further than r from the box.
+std::optional<float> SweepSphereBox(const btVector3& o, const btVector3& d, float r,
+                                    const btVector3& h) {
+  // The segment against the box grown by r (slabs).
+  float enter = 0.f, leave = 1.f;
+  for (int i = 0; i < 3; ++i) {
+    const float e = h[i] + r;
+    if (std::abs(d[i]) < 1e-12f) {
+      if (std::abs(o[i]) > e) return {};
+      continue;
+    }
+    float t0 = (-e - o[i]) / d[i];
+    float t1 = (e - o[i]) / d[i];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return {};
+  }
+  const btVector3 at = o + d * enter;
+  int below = 0, above = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (at[i] < -h[i]) below |= 1 << i;
+    if (at[i] > h[i]) above |= 1 << i;
+  }
+  const int outside = below | above;
+  if ((outside & (outside - 1)) == 0) return enter;  // one axis out: a face
+  if (outside == 7) {                                // a corner: its three edges
+    std::optional<float> best;
+    for (int axis : {1, 2, 4}) {
+      const auto t = SegmentCapsule(o, d, BoxCorner(h, above), BoxCorner(h, above ^ axis), r);
+      if (t && (!best || *t < *best)) best = t;
+    }
+    return best;
+  }
+  // An edge: from the corner on the inside of the two outside axes to the one past them.
+  return SegmentCapsule(o, d, BoxCorner(h, below ^ 7), BoxCorner(h, above), r);
+}
+
+// The broad phase's walk of a sphere sweep (as Bullet's own sweep walks it), answering boxes in
+// closed form and every other shape through Bullet's convex cast.
+struct SphereSweepWalk : btBroadphaseRayCallback {
+  const btConvexShape& sphere;
+  float radius;
+  btTransform from, to;
+  ClosestSweep& result;
+
+  SphereSweepWalk(const btConvexShape& shape, float r, const btTransform& start,
+                  const btTransform& end, ClosestSweep& callback)
+      : sphere(shape), radius(r), from(start), to(end), result(callback) {
+    const btVector3 path = to.getOrigin() - from.getOrigin();
+    const btVector3 direction = path.fuzzyZero() ? btVector3(0, 0, 0) : path.normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = direction[i] == 0.f ? BT_LARGE_FLOAT : 1.f / direction[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.f;
+    }
+    m_lambda_max = direction.dot(path);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result.m_closestHitFraction == 0.f) return false;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+        SweepBox(*object, static_cast<const btBoxShape&>(*shape)))
+      return true;
+    btCollisionWorld::objectQuerySingle(&sphere, from, to, object, shape,
+                                        object->getWorldTransform(), result, 0.f);
+    return true;
+  }
+
+  // Bullet's box is its inner box grown by its margin (edges rounded by the margin): the sphere
+  // meets it where a sphere grown by the margin meets the inner box. False when the sphere starts
+  // touching the box or the box is thinner than its margin: Bullet's cast answers those.
+  bool SweepBox(const btCollisionObject& object, const btBoxShape& box) {
+    const btVector3 h = box.getImplicitShapeDimensions();
+    if (h[h.minAxis()] <= 0.f) return false;
+    const float margin = box.getMargin();
+    const float reach = radius + margin;
+    const btTransform& pose = object.getWorldTransform();
+    const btTransform toLocal = pose.inverse();
+    const btVector3 o = toLocal * from.getOrigin();
+    const btVector3 d = toLocal.getBasis() * (to.getOrigin() - from.getOrigin());
+    const auto onBox = [&h](const btVector3& p) {
+      return btVector3(std::clamp(p.x(), -h.x(), h.x()), std::clamp(p.y(), -h.y(), h.y()),
+                       std::clamp(p.z(), -h.z(), h.z()));
+    };
+    if ((o - onBox(o)).length2() <= reach * reach * 1.0001f) return false;
+    const std::optional<float> t = SweepSphereBox(o, d, reach, h);
+    if (!t || *t >= result.m_closestHitFraction) return true;
+    const btVector3 centre = o + d * *t;
+    const btVector3 inner = onBox(centre);
+    btVector3 normal = centre - inner;
+    if (normal.length2() < 1e-12f) return false;  // numerically in the box: let Bullet decide
+    normal.normalize();
+    btCollisionWorld::LocalConvexResult hit(const_cast<btCollisionObject*>(&object), nullptr,
+                                            pose.getBasis() * normal,
+                                            pose * (inner + normal * margin), *t);
+    result.addSingleResult(hit, true);
+    return true;
+  }
+};
+
 }  // namespace
 
 bool PhysicsWorldInternals::ValidRay(const glm::vec3& origin, const glm::vec3& direction,
@@ -191,7 +342,9 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const glm::vec3& origin, floa
   impl->querySphere.setUnscaledRadius(radius);
   const btTransform start(btQuaternion::getIdentity(), from);
   const btTransform end(btQuaternion::getIdentity(), to);
-  impl->world.convexSweepTest(&impl->querySphere, start, end, sweep);
+  SphereSweepWalk walk(impl->querySphere, radius, start, end, sweep);
+  const btVector3 reach(radius, radius, radius);
+  impl->world.getBroadphase()->rayTest(from, to, walk, -reach, reach);
   return sweep.best;
 }
 

@@ -222,6 +222,73 @@ TEST_F(PhysicsTest, RaysAndSweepsHonourMasksTriggersAndIgnoredBodies) {
   EXPECT_EQ(world.OverlapSphere({0, 2.6f, 0}, 0.2f, found, floorOnly), 0u);
 }
 
+// Sphere casts against boxes meet the face, the rounded edge or the rounded corner that the
+// sphere's path reaches first, as closed-form geometry gives it; paths just past a rounded edge
+// or corner miss.
+struct BoxCastCase {
+  const char* name;
+  glm::vec3 boxScale;
+  float boxYaw;  // degrees about the vertical
+  glm::vec3 origin;
+  glm::vec3 direction;
+  bool hits;
+  float distance;
+  glm::vec3 point;
+  glm::vec3 normal;
+};
+
+class PhysicsBoxCastTest : public PhysicsTest, public ::testing::WithParamInterface<BoxCastCase> {};
+
+TEST_P(PhysicsBoxCastTest, ASphereCastMeetsTheBoxWhereGeometrySays) {
+  const BoxCastCase& c = GetParam();
+  SceneObject& box = scene.CreateObject("Box");
+  box.GetTransform().SetRotation(EulerDegrees({0.f, c.boxYaw, 0.f}));
+  box.GetTransform().SetLocalScale(c.boxScale);
+  box.AddComponent<BoxCollider>().SetSize({2.f, 2.f, 2.f});
+  Step();
+  const auto hit = world.SphereCast(c.origin, 0.5f, c.direction, 10.f);
+  ASSERT_EQ(hit.has_value(), c.hits);
+  if (!hit) return;
+  EXPECT_EQ(hit->Collider->Name(), "Box");
+  EXPECT_NEAR(hit->Distance, c.distance, 2e-3f);
+  EXPECT_NEAR(glm::length(hit->Point - c.point), 0.f, 5e-3f);
+  EXPECT_NEAR(glm::length(hit->Normal - c.normal), 0.f, 1e-2f);
+}
+
+constexpr float kRoot2 = 1.41421356f;
+constexpr float kRoot3 = 1.73205081f;
+// A box collides as its inner box grown by Bullet's margin: its edges and corners are rounded
+// by that margin, and casts meet them there.
+constexpr float kMargin = 0.04f;
+constexpr float kInner = 1.f - kMargin;  // the unit half extent's inner box
+constexpr float kReach = 0.5f + kMargin;
+
+INSTANTIATE_TEST_SUITE_P(
+    SphereCasts, PhysicsBoxCastTest,
+    ::testing::Values(
+        BoxCastCase{"DownOntoAScaledTop", {4, 0.5f, 4}, 0, {1, 3, 1}, {0, -1, 0}, true, 2.f,
+                    {1, 0.5f, 1}, {0, 1, 0}},
+        BoxCastCase{"IntoTheEdgeOfATurnedBox", {1, 1, 1}, 45, {5, 0, 0}, {-1, 0, 0}, true,
+                    5.f - kInner * kRoot2 - kReach, {kInner * kRoot2 + kMargin, 0, 0}, {1, 0, 0}},
+        BoxCastCase{"AtAnEdgeSlantwise", {1, 1, 1}, 0, {3, 3, 0}, {-1, -1, 0}, true,
+                    (3.f - kInner - kReach / kRoot2) * kRoot2,
+                    {kInner + kMargin / kRoot2, kInner + kMargin / kRoot2, 0},
+                    {1 / kRoot2, 1 / kRoot2, 0}},
+        BoxCastCase{"AtACorner", {1, 1, 1}, 0, {3, 3, 3}, {-1, -1, -1}, true,
+                    (3.f - kInner - kReach / kRoot3) * kRoot3,
+                    glm::vec3(kInner + kMargin / kRoot3), glm::vec3(1 / kRoot3)},
+        BoxCastCase{"PastARoundedEdge", {1, 1, 1}, 0, {1.45f, 1.45f, 5}, {0, 0, -1}, false, 0,
+                    {}, {}},
+        // From the corner's side: the path passes the inner edge within reach, the corner first.
+        BoxCastCase{"IntoACornerPastItsEdge", {1, 1, 1}, 0, {5, 1.3f, 1.3f}, {-1, 0, 0}, true,
+                    5.f - 1.20576f, {0.97820f, 0.98519f, 0.98519f},
+                    {0.45511f, 0.62963f, 0.62963f}},
+        BoxCastCase{"PastARoundedCorner", {1, 1, 1}, 0, {5, 1.36f, 1.36f}, {-1, 0, 0}, false, 0,
+                    {}, {}},
+        BoxCastCase{"BesideTheBox", {1, 1, 1}, 0, {3, 0, -5}, {0, 0, 1}, false, 0, {}, {}},
+        BoxCastCase{"AwayFromTheBox", {1, 1, 1}, 0, {0, 3, 0}, {0, 1, 0}, false, 0, {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PhysicsTest, ZeroOrNonFiniteDirectionHitsNothing) {
   Floor();
   EXPECT_FALSE(world.Raycast({0, 1, 0}, {0, 0, 0}));
