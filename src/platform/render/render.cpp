@@ -178,8 +178,19 @@ void RenderModule::GatherFrame() {
     if (a.Distance != b.Distance) return a.Distance > b.Distance;
     return a.Sequence < b.Sequence;
   };
-  std::sort(frame.Opaque.begin(), frame.Opaque.end(), opaqueOrder);
-  std::sort(frame.Transparent.begin(), frame.Transparent.end(), transparentOrder);
+  SortItems(frame.Opaque, opaqueOrder);
+  SortItems(frame.Transparent, transparentOrder);
+}
+
+template <class Order>
+void RenderModule::SortItems(std::vector<DrawItem>& items, Order order) {
+  sortOrder.resize(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) sortOrder[i] = static_cast<std::uint32_t>(i);
+  std::sort(sortOrder.begin(), sortOrder.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return order(items[a], items[b]); });
+  sortedItems.clear();
+  for (std::uint32_t i : sortOrder) sortedItems.push_back(items[i]);
+  items.swap(sortedItems);
 }
 
 void RenderModule::GatherMesh(MeshRenderer& renderer) {

@@ -124,6 +124,8 @@ class RenderModule : public SceneModule {
   void GatherSprite(SpriteRenderer& sprite);
   void GatherShadows();
   void Push(const DrawItem& item);
+  template <class Order>
+  void SortItems(std::vector<DrawItem>& items, Order order);
   void CheckShader(const Material& material);
   bool Visible(const Bounds& world) const;
 
@@ -134,6 +136,10 @@ class RenderModule : public SceneModule {
   std::shared_ptr<Material> shadowMaterial;
   std::unordered_set<std::string> reportedShaders;
   std::vector<Renderer*> scratch;
+  // Draw lists sort as indices, then are laid out in that order once: an item is a matrix and
+  // more, too big to move about in a sort. Both buffers are kept.
+  std::vector<std::uint32_t> sortOrder;
+  std::vector<DrawItem> sortedItems;
   glm::vec4 frustum[6];
   glm::vec3 cameraRight{1.f, 0.f, 0.f};
   glm::vec3 cameraUp{0.f, 1.f, 0.f};
