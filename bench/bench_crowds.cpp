@@ -1,7 +1,8 @@
 // One headless frame of an arena part with a crowd walking at the player: the player boxer alone,
 // with 30 crowd figures, with 10 planning enemy boxers, and with both (goal: within 5 % of a
-// 16.7 ms frame), with heap allocations per steady frame (goal: none). The enemies stand in a
-// ring around the player, close in, and the closest punches; the player never goes down.
+// 16.7 ms frame), with heap allocations per steady frame (goal: none). The enemies start in a
+// ring around the player, close in and punch; the crowd comes from both sides and shoves. The
+// player never goes down, so the fight goes on all through the measurement (the counters say so).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
