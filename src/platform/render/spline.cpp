@@ -25,6 +25,16 @@ float KnotInterval(const glm::vec3& a, const glm::vec3& b) {
 
 }  // namespace
 
+// Room for a curve of up to eight points from the start: a glove's arm, built in the level,
+// first bends in the middle of a fight, where nothing should reach the heap.
+Spline::Spline() {
+  constexpr std::size_t kRoomForPoints = 8;
+  points.reserve(kRoomForPoints);
+  scratch.reserve(kRoomForPoints);
+  segments.reserve(kRoomForPoints - 1);
+  distances.reserve((kRoomForPoints - 1) * kSamplesPerSegment + 1);
+}
+
 void Spline::SetControlPoints(const std::vector<Transform*>& list) {
   ControlPoints.clear();
   for (Transform* t : list)

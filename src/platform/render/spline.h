@@ -23,6 +23,7 @@ namespace sj {
 // spline object's own space; the World forms go through its transform.
 class Spline : public Component {
  public:
+  Spline();
   // The control points in order. Left empty, the object's direct children are the points, in
   // sibling order. Destroyed or missing points are skipped.
   std::vector<Ref<SceneObject>> ControlPoints;
