@@ -251,6 +251,15 @@ TEST_F(RenderTest, UnknownShaderIsReportedOnceAndStillDrawn) {
   EXPECT_EQ(lines, 1);
   EXPECT_TRUE(log.Contains("material 'Odd' uses unknown shader 'NoSuchShader'"));
   EXPECT_EQ(Module().LastFrame().Opaque.size(), 2u) << "drawn in plain colour, not dropped";
+
+  // A material drawn fine before is looked at again once its shader changes.
+  auto fine = Material::Create(shaders::kLit);
+  fine->Name = "Fine";
+  AddBox("c", {2.f, 0.f, 5.f}, fine);
+  Frames(1);
+  fine->SetShader("AlsoMissing");
+  Frames(1);
+  EXPECT_TRUE(log.Contains("material 'Fine' uses unknown shader 'AlsoMissing'"));
 }
 
 TEST(TextureTest, MissingFileGivesAWhiteFallbackAndALogLine) {
