@@ -103,14 +103,7 @@ bool RenderModule::Visible(const Bounds& world) const {
 }
 
 void RenderModule::CheckShader(const Material& material) {
-  // Materials found good before are asked again only when their shader changed (or another
-  // material took their place in memory): a pointer lookup instead of a shader-name search.
-  const auto known = knownShaders.find(&material);
-  if (known != knownShaders.end() && known->second == material.Shader()) return;
-  if (shaderLibrary.Has(material.Shader())) {
-    knownShaders[&material] = material.Shader();
-    return;
-  }
+  if (shaderLibrary.Has(material.Shader())) return;
   if (!reportedShaders.insert(material.Shader()).second) return;
   scene.GetLog().Warning(Concat("material '", material.Name, "' uses unknown shader '",
                                 material.Shader(), "'; it is drawn in its plain colour"));

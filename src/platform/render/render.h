@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -136,7 +135,6 @@ class RenderModule : public SceneModule {
   RenderFrame frame;
   std::shared_ptr<Material> shadowMaterial;
   std::unordered_set<std::string> reportedShaders;
-  std::unordered_map<const Material*, std::string> knownShaders;
   std::vector<Renderer*> scratch;
   // Draw lists sort as indices, then are laid out in that order once: an item is a matrix and
   // more, too big to move about in a sort. Both buffers are kept.
