@@ -285,8 +285,8 @@ struct PhysicsWorldInternals {
   void SetCollisionGroup(PhysicsActor& actor, int group) {
     if (!actor.object) return;  // built later, with the body's group
     actor.object->setUserIndex2(group);
-    // Pairs already cached went by the old group: the next step files every body anew.
-    if (actor.inWorld) filtersDirty = true;
+    // Its cached pairs went by the old group: the body is filed anew, as on a layer change.
+    RefreshFilter(actor);
   }
   // Bullet files a body as moving or not when it is added: switching kinematic re-adds it.
   void SwitchMode(PhysicsActor& actor) {
