@@ -140,18 +140,21 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
 // form: the segment of the sphere's centre against the box grown by the radius, its edges and
 // corners rounded (after Ericson, Real-Time Collision Detection, 5.5.7). All in the box's frame.
 
+// The first t in [0, 1] with a t^2 + 2 b t + k = 0 for a path that starts outside (k > 0) and
+// closes in (b <= 0): where the path first comes within reach of a point or a line.
+std::optional<float> FirstReach(float a, float b, float k) {
+  const float disc = b * b - a * k;
+  if (a <= 1e-12f || disc < 0.f || b > 0.f) return {};
+  const float t = (-b - std::sqrt(disc)) / a;
+  if (t < 0.f || t > 1.f) return {};
+  return t;
+}
+
 // The first t in [0, 1] at which o + t d is within r of c, if any (o starts outside).
 std::optional<float> SegmentSphere(const btVector3& o, const btVector3& d, const btVector3& c,
                                    float r) {
   const btVector3 m = o - c;
-  const float a = d.dot(d);
-  const float b = m.dot(d);
-  const float k = m.dot(m) - r * r;
-  const float disc = b * b - a * k;
-  if (a <= 0.f || disc < 0.f || b > 0.f) return {};
-  const float t = (-b - std::sqrt(disc)) / a;
-  if (t < 0.f || t > 1.f) return {};
-  return t;
+  return FirstReach(d.dot(d), m.dot(d), m.dot(m) - r * r);
 }
 
 // The same against the capsule around the edge p-q.
@@ -162,18 +165,15 @@ std::optional<float> SegmentCapsule(const btVector3& o, const btVector3& d, cons
   const btVector3 w = q - p;
   const float ww = w.dot(w);
   if (ww <= 0.f) return best;
+  // The side: the same reach, across the edge's line.
   const btVector3 m = o - p;
-  const btVector3 dPerp = d - w * (d.dot(w) / ww);
-  const btVector3 mPerp = m - w * (m.dot(w) / ww);
-  const float a = dPerp.dot(dPerp);
-  const float b = mPerp.dot(dPerp);
-  const float k = mPerp.dot(mPerp) - r * r;
-  const float disc = b * b - a * k;
-  if (a > 1e-12f && disc >= 0.f && b <= 0.f) {
-    const float t = (-b - std::sqrt(disc)) / a;
-    const float along = (m + d * t).dot(w) / ww;
-    if (t >= 0.f && t <= 1.f && along >= 0.f && along <= 1.f && (!best || t < *best)) best = t;
-  }
+  const btVector3 dAcross = d - w * (d.dot(w) / ww);
+  const btVector3 mAcross = m - w * (m.dot(w) / ww);
+  const auto t =
+      FirstReach(dAcross.dot(dAcross), mAcross.dot(dAcross), mAcross.dot(mAcross) - r * r);
+  if (!t) return best;
+  const float along = (m + d * *t).dot(w) / ww;
+  if (along >= 0.f && along <= 1.f && (!best || *t < *best)) best = t;
   return best;
 }
 
