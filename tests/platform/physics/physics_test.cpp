@@ -79,6 +79,23 @@ class PhysicsTest : public ::testing::Test {
     ball.AddComponent<RigidBody>().SetMass(mass);
     return ball;
   }
+  // A kinematic box "Hand" at the origin and a weightless ball "Glove" 2 m off along -x, whose
+  // contacts are heard.
+  struct HandAndGlove {
+    RigidBody& Hand;
+    RigidBody& Glove;
+  };
+  HandAndGlove MakeHandAndGlove() {
+    SceneObject& hand = scene.CreateObject("Hand");
+    hand.AddComponent<BoxCollider>();
+    RigidBody& handBody = hand.AddComponent<RigidBody>();
+    handBody.SetKinematic(true);
+    SceneObject& glove = Ball("Glove", {-2, 0, 0}, 0.2f);
+    RigidBody& gloveBody = *glove.GetComponent<RigidBody>();
+    gloveBody.SetUseGravity(false);
+    Listen(glove);
+    return {handBody, gloveBody};
+  }
   ContactListener& Listen(SceneObject& object, bool withStay = false) {
     auto& listener = object.AddComponent<ContactListener>();
     listener.lines = &lines;
@@ -514,15 +531,9 @@ TEST_F(PhysicsTest, StaticColliderMovedByCodeCarriesItsNewPlace) {
 }
 
 TEST_F(PhysicsTest, IgnoredBodiesPassThroughEachOtherUntilToldOtherwise) {
-  SceneObject& hand = scene.CreateObject("Hand");
-  hand.AddComponent<BoxCollider>();
-  RigidBody& handBody = hand.AddComponent<RigidBody>();
-  handBody.SetKinematic(true);
-  SceneObject& glove = Ball("Glove", {-2, 0, 0}, 0.2f);
-  RigidBody& gloveBody = *glove.GetComponent<RigidBody>();
-  gloveBody.SetUseGravity(false);
+  auto [handBody, gloveBody] = MakeHandAndGlove();
+  SceneObject& glove = gloveBody.Object();
   gloveBody.SetVelocity({4, 0, 0});
-  Listen(glove);
   gloveBody.IgnoreCollisionsWith(handBody);
   Step(50);
   EXPECT_GT(glove.GetTransform().Position().x, 1.5f);
@@ -536,14 +547,8 @@ TEST_F(PhysicsTest, IgnoredBodiesPassThroughEachOtherUntilToldOtherwise) {
 }
 
 TEST_F(PhysicsTest, BodiesOfOneCollisionGroupNeverTouchAndAGroupChangeTakesEffectInFlight) {
-  SceneObject& hand = scene.CreateObject("Hand");
-  hand.AddComponent<BoxCollider>();
-  RigidBody& handBody = hand.AddComponent<RigidBody>();
-  handBody.SetKinematic(true);
-  SceneObject& glove = Ball("Glove", {-2, 0, 0}, 0.2f);
-  RigidBody& gloveBody = *glove.GetComponent<RigidBody>();
-  gloveBody.SetUseGravity(false);
-  Listen(glove);
+  auto [handBody, gloveBody] = MakeHandAndGlove();
+  SceneObject& glove = gloveBody.Object();
   const int group = world.NewCollisionGroup();
   EXPECT_NE(world.NewCollisionGroup(), group);
   handBody.SetCollisionGroup(group);
