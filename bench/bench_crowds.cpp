@@ -9,6 +9,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "alloc_counter.h"
+#include "headless_scenes.h"
 #include "content/arena_setup.h"
 #include "content/boxer_templates.h"
 #include "content/crowd_templates.h"
@@ -24,7 +25,6 @@
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/physics/colliders.h"
-#include "platform/render/render.h"
 
 namespace sj {
 namespace {
@@ -81,8 +81,7 @@ void BM_CrowdFrame(benchmark::State& state) {
   const int figures = static_cast<int>(state.range(0));
   const int boxers = static_cast<int>(state.range(1));
   Scene scene;
-  scene.GetLog().SetMinimumLevel(LogLevel::Warning);
-  scene.AddModule<RenderModule>(scene, MakeNullRenderBackend());
+  bench::MakeHeadless(scene);
   const BoxerParts player = BuildArena(scene, figures, boxers);
   // Past the warm-up (25 s): the crowd and the enemies have reached the player and every enemy
   // has thrown its gloves, so their buffers have grown.

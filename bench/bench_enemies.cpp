@@ -4,20 +4,17 @@
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
+#include "headless_scenes.h"
 #include "content/sandbox_scene.h"
 #include "platform/core/scene.h"
-#include "platform/render/render.h"
 
 namespace sj {
 namespace {
 
 void BM_SandboxFrameWithEnemyBrains(benchmark::State& state) {
-  Scene scene;
-  scene.GetLog().SetMinimumLevel(LogLevel::Warning);
-  scene.AddModule<RenderModule>(scene, MakeNullRenderBackend());
-  SandboxScene sandbox = BuildSandboxScene(scene);
-  bench::DiscardedLines lines;  // the referee's lines, kept off the figures
-  sandbox.Referee->SetOutput(lines);
+  bench::HeadlessSandbox fight;
+  Scene& scene = fight.scene;
+  const SandboxScene& sandbox = fight.sandbox;
   // Past the warm-up, and long enough for every action to have run and its buffers to grow.
   const int warmUp = static_cast<int>((SandboxReferee::FIGHT_DELAY + 20.f) * 60.f);
   for (int i = 0; i < warmUp; ++i) scene.RunFrame(1.f / 60.f);

@@ -5,21 +5,20 @@
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
+#include "headless_scenes.h"
 #include "content/game_scene.h"
 #include "game/core/level_manager.h"
 #include "game/levels/level_behaviour.h"
 #include "game/levels/level_controller.h"
 #include "game/levels/level_part_behaviour.h"
 #include "platform/core/scene.h"
-#include "platform/render/render.h"
 
 namespace sj {
 namespace {
 
 void BuildLevel(benchmark::State& state, const char* name) {
   Scene scene;
-  scene.GetLog().SetMinimumLevel(LogLevel::Error);
-  scene.AddModule<RenderModule>(scene, MakeNullRenderBackend());
+  bench::MakeHeadless(scene, LogLevel::Error);
   BuildGameScene(scene);
   scene.RunFrame(1.f / 60.f);
   const ObjectTemplate* level = scene.Templates().Find(name);
@@ -50,8 +49,7 @@ BENCHMARK(BM_BuildGameLevelLargest)->Unit(benchmark::kMillisecond);
 // Level 2 of the regular set (corner_pocket): the player and 3 enemies standing, started.
 void BM_GameLevelFrame4Boxers(benchmark::State& state) {
   Scene scene;
-  scene.GetLog().SetMinimumLevel(LogLevel::Error);
-  scene.AddModule<RenderModule>(scene, MakeNullRenderBackend());
+  bench::MakeHeadless(scene, LogLevel::Error);
   BuildGameScene(scene, {.StartLevel = 2});
   scene.RunFrame(1.f / 60.f);
   LevelManager::Instance(scene)->StartLevel();

@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
+#include "headless_scenes.h"
 #include "content/sandbox_scene.h"
-#include "platform/render/render.h"
 #include "platform/core/scene.h"
 #include "platform/planner/planner_action.h"
 #include "platform/planner/planner_agent.h"
@@ -83,12 +83,9 @@ BENCHMARK(BM_EnemyPlanSearch)
 // The first enemy of the fighting sandbox, its brain on and warmed up: a search with its real
 // hit, dodge, backflip, rest and keep-close actions and their procedural checks.
 void BM_SandboxEnemyPlanSearch(benchmark::State& state) {
-  Scene scene;
-  scene.GetLog().SetMinimumLevel(LogLevel::Warning);
-  scene.AddModule<RenderModule>(scene, MakeNullRenderBackend());
-  SandboxScene sandbox = BuildSandboxScene(scene);
-  bench::DiscardedLines lines;  // the referee's lines, kept off the figures
-  sandbox.Referee->SetOutput(lines);
+  bench::HeadlessSandbox fight;
+  Scene& scene = fight.scene;
+  const SandboxScene& sandbox = fight.sandbox;
   const int warmUp = static_cast<int>((SandboxReferee::FIGHT_DELAY + 5.f) * 60.f);
   for (int i = 0; i < warmUp; ++i) scene.RunFrame(1.f / 60.f);
   PlannerAgent& agent = *sandbox.Brains.front().Agent;

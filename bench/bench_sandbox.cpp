@@ -5,12 +5,12 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "alloc_counter.h"
+#include "headless_scenes.h"
 #include "content/boxer_templates.h"
 #include "content/sandbox_scene.h"
 #include "game/boxers/boxer_behaviour.h"
 #include "game/boxers/movement_behaviour.h"
 #include "game/core/target_list_part.h"
-#include "platform/render/render.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 
@@ -20,12 +20,9 @@ namespace {
 constexpr int kEnemies = 8;
 
 void BM_SandboxFrame9Boxers(benchmark::State& state) {
-  Scene scene;
-  scene.GetLog().SetMinimumLevel(LogLevel::Warning);
-  scene.AddModule<RenderModule>(scene, MakeNullRenderBackend());
-  SandboxScene sandbox = BuildSandboxScene(scene);
-  bench::DiscardedLines lines;  // the referee's lines, kept off the figures
-  sandbox.Referee->SetOutput(lines);
+  bench::HeadlessSandbox fight;
+  Scene& scene = fight.scene;
+  SandboxScene& sandbox = fight.sandbox;
   const BoxerTemplates& templates = RegisterBoxerTemplates(scene);
   std::vector<BoxerParts> enemies = sandbox.Enemies;
   for (int i = static_cast<int>(enemies.size()); i < kEnemies; ++i) {
