@@ -9,6 +9,7 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "content/level_geometry.h"
+#include "every_level_object.h"
 #include "game/arena/destructible_glass.h"
 #include "game/arena/pushable_environment_behaviour.h"
 #include "game/enemies/bouncy_block.h"
@@ -33,20 +34,9 @@ class LevelObjectsTest : public ::testing::Test {
  protected:
   LevelObjectsTest() {
     scene.GetLog().SetStderr(false);
-    LevelPartData part;
-    part.Floors.push_back({.Position = {0.f, 0.f, 0.f}, .Size = {10.f, 1.f, 20.f}});
-    part.Beginning = glm::vec3(0.f, 0.f, -10.f);
-    part.Ending = glm::vec3(0.f, 0.f, 10.f);
-    part.GlassPanes.push_back({{0.f, 0.f, 2.f}, {4.f, 2.f, 0.1f}, 0.f});
-    part.BouncyBlocks.push_back({{-4.f, 0.f, 0.f}, {1.f, 0.6f, 1.f}, 90.f});
-    part.Bridges.push_back({{{0.f, -0.3f, 6.f}, {1.4f, 0.3f, 4.f}, 0.f}, {}});
-    part.Pushables.push_back({{2.f, 0.f, -2.f}, {1.f, 1.f, 1.f}, 0.f});
-    part.Pushables.push_back({{-2.f, 0.f, -2.f}, {0.8f, 1.2f, 0.8f}, 0.f});
-    part.Pinata = ObjectPlace{{0.f, 1.f, 4.f}, {1.f, 1.f, 1.f}, 0.f};
-    LevelTemplateData level;
-    level.Name = "objects";
-    level.Parts.push_back(part);
-    built = BuildLevelGeometry(scene, level, scene.CreateObject("Level")).Parts.front();
+    built = BuildLevelGeometry(scene, testing_support::EveryLevelObject(),
+                               scene.CreateObject("Level"))
+                .Parts.front();
   }
   int Layer(const char* name) { return scene.Layers().NameToLayer(name); }
 

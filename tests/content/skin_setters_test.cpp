@@ -16,6 +16,7 @@
 #include "content/crowd_templates.h"
 #include "content/glove_templates.h"
 #include "content/level_geometry.h"
+#include "every_level_object.h"
 #include "content/level_objects.h"
 #include "content/skin_setup.h"
 #include "game/boxers/health_bar_behaviour.h"
@@ -56,21 +57,9 @@ std::set<std::string> TagsUnder(SceneObject& root) {
 SceneObject& FromTemplate(Scene& scene, const ObjectTemplate& made) { return scene.Instantiate(made); }
 
 SceneObject& LevelObjects(Scene& scene) {
-  LevelPartData part;
-  part.Floors.push_back({.Position = {0.f, 0.f, 0.f}, .Size = {10.f, 1.f, 20.f}});
-  part.Beginning = glm::vec3(0.f, 0.f, -10.f);
-  part.Ending = glm::vec3(0.f, 0.f, 10.f);
-  part.GlassPanes.push_back({{0.f, 0.f, 2.f}, {4.f, 2.f, 0.1f}, 0.f});
-  part.BouncyBlocks.push_back({{-4.f, 0.f, 0.f}, {1.f, 0.6f, 1.f}, 90.f});
-  part.Bridges.push_back({{{0.f, -0.3f, 6.f}, {1.4f, 0.3f, 4.f}, 0.f}, {}});
-  part.Pushables.push_back({{2.f, 0.f, -2.f}, {1.f, 1.f, 1.f}, 0.f});
-  part.Pushables.push_back({{-2.f, 0.f, -2.f}, {0.8f, 1.2f, 0.8f}, 0.f});
-  part.Pinata = ObjectPlace{{0.f, 1.f, 4.f}, {1.f, 1.f, 1.f}, 0.f};
-  LevelTemplateData level;
-  level.Name = "objects";
-  level.Parts.push_back(part);
   SceneObject& root = scene.CreateObject("Level");
-  AddLevelSkinSetters(BuildLevelGeometry(scene, level, root));
+  AddLevelSkinSetters(
+      BuildLevelGeometry(scene, testing_support::EveryLevelObject(), root));
   return root;
 }
 
