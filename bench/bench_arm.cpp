@@ -13,7 +13,7 @@
 
 #include "alloc_counter.h"
 
-#include "content/arm_mesh.h"
+#include "content/prefabs/arm_mesh.h"
 #include "game/boxers/gloves/mesh_stretch_utility.h"
 #include "game/boxers/gloves/spline_mesh_stretch_adaptor.h"
 #include "platform/render/renderer.h"

@@ -5,7 +5,7 @@
 
 #include "alloc_counter.h"
 #include "headless_scenes.h"
-#include "content/sandbox_scene.h"
+#include "content/scenes/sandbox_scene.h"
 #include "platform/core/scene.h"
 
 namespace sj {

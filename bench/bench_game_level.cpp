@@ -6,7 +6,7 @@
 
 #include "alloc_counter.h"
 #include "headless_scenes.h"
-#include "content/game_scene.h"
+#include "content/scenes/game_scene.h"
 #include "game/core/level_manager.h"
 #include "game/levels/level_behaviour.h"
 #include "game/levels/level_controller.h"

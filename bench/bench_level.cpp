@@ -2,8 +2,8 @@
 // as the level controller does for every level ahead: a typical template and the largest one.
 #include <benchmark/benchmark.h>
 
-#include "content/level_geometry.h"
-#include "content/level_template.h"
+#include "content/levels/level_geometry.h"
+#include "content/levels/level_template.h"
 #include "platform/core/scene.h"
 
 namespace sj {

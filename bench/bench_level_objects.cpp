@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
-#include "content/game_scene.h"
-#include "content/level_objects.h"
+#include "content/scenes/game_scene.h"
+#include "content/levels/level_objects.h"
 #include "game/arena/destructible_glass.h"
 #include "game/levels/level_behaviour.h"
 #include "platform/core/random.h"

@@ -6,7 +6,7 @@
 
 #include "alloc_counter.h"
 #include "headless_scenes.h"
-#include "content/sandbox_scene.h"
+#include "content/scenes/sandbox_scene.h"
 #include "platform/core/scene.h"
 #include "platform/planner/planner_action.h"
 #include "platform/planner/planner_agent.h"

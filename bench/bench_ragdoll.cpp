@@ -7,7 +7,7 @@
 
 #include "alloc_counter.h"
 
-#include "content/boxer_body.h"
+#include "content/prefabs/boxer_body.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_parameter.h"
 #include "platform/physics/colliders.h"

@@ -8,7 +8,7 @@
 
 #include "alloc_counter.h"
 
-#include "content/showcase_scene.h"
+#include "content/scenes/showcase_scene.h"
 #include "platform/render/primitives.h"
 #include "platform/render/render.h"
 #include "platform/core/scene.h"

@@ -6,8 +6,8 @@
 
 #include "alloc_counter.h"
 #include "headless_scenes.h"
-#include "content/boxer_templates.h"
-#include "content/sandbox_scene.h"
+#include "content/prefabs/boxer_templates.h"
+#include "content/scenes/sandbox_scene.h"
 #include "game/boxers/boxer_behaviour.h"
 #include "game/boxers/movement_behaviour.h"
 #include "game/core/target_list_part.h"

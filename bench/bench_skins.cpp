@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include "content/game_scene.h"
+#include "content/scenes/game_scene.h"
 #include "game/skins/skin_color_setter_fog_behaviour.h"
 #include "game/skins/skin_setter.h"
 #include "game/skins/skins_manager.h"

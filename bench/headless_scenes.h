@@ -3,7 +3,7 @@
 #pragma once
 
 #include "alloc_counter.h"
-#include "content/sandbox_scene.h"
+#include "content/scenes/sandbox_scene.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/render/render.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "content/level_template.h"
+#include "content/levels/level_template.h"
 #include "fuzz_support.h"
 
 namespace {

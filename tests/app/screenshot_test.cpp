@@ -19,7 +19,7 @@
 #include <glm/geometric.hpp>
 
 #include "app/app_support.h"
-#include "content/showcase_scene.h"
+#include "content/scenes/showcase_scene.h"
 #include "platform/render/camera.h"
 #include "platform/render/image.h"
 #include "platform/render/render.h"

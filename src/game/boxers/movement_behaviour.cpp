@@ -7,7 +7,7 @@
 #include "game/boxers/movement_controller.h"
 #include "game/boxers/ragdoll_behaviour.h"
 #include "game/core/level_manager.h"
-#include "game/experiments/ab_tests_manager.h"
+#include "game/cohorts/ab_tests_manager.h"
 #include "platform/core/transform.h"
 
 namespace sj {

@@ -17,7 +17,7 @@
 #include "game/core/level_part.h"
 #include "game/core/level_settings.h"
 #include "game/economy/incremental_manager.h"
-#include "game/experiments/ab_tests_manager.h"
+#include "game/cohorts/ab_tests_manager.h"
 #include "game/economy/stored_value.h"
 #include "game/player/player_behaviour.h"
 #include "platform/core/random.h"

@@ -19,7 +19,7 @@
 #include "game/core/level_part.h"
 #include "game/core/score_manager.h"
 #include "game/economy/incremental_manager.h"
-#include "game/experiments/ab_tests_manager.h"
+#include "game/cohorts/ab_tests_manager.h"
 #include "game/boxers/gloves/glove_launcher_behaviour.h"
 #include "game/boxers/gloves/glove_properties_behaviour.h"
 #include "game/boxers/gloves/glove_sound_behaviour.h"

@@ -5,7 +5,6 @@
 #include "game/core/level_manager.h"
 #include "game/core/score_manager.h"
 #include "game/localization/localization_manager.h"
-#include "game/screens/coins_award_panel.h"
 #include "game/screens/start_panel.h"
 #include "platform/core/scene.h"
 #include "platform/devices/publisher_sdk.h"
@@ -19,7 +18,7 @@ std::string LocalizedLevelText(Scene& scene, int level) {
 
 void WinPanel::OnOpen() {
   if (ShouldGiveAward || ShouldGiveAwardOnce) {
-    PanelRegistry::Of(GetScene()).Open<CoinsAwardPanel>();
+    if (PanelBase* award = CoinsAward.Get()) award->Open();
     ShouldGiveAwardOnce = false;
   }
   UpdateLayout();

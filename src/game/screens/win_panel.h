@@ -21,6 +21,8 @@ class WinPanel : public PanelBase {
   bool ShouldGiveAward = false;
   // The next win screen opens the coin award; set when a bonus level ends, cleared once used.
   bool ShouldGiveAwardOnce = false;
+  // The coin award these open (game/coins/), set where the coin screens are built.
+  Ref<PanelBase> CoinsAward;
 
   // The continue button.
   void OnCloseClick();

@@ -11,7 +11,7 @@
 #include "game/boxers/movement_controller.h"
 #include "game/boxers/ragdoll_behaviour.h"
 #include "game/core/level_manager.h"
-#include "game/experiments/ab_tests_manager.h"
+#include "game/cohorts/ab_tests_manager.h"
 #include "movement_test_support.h"
 #include "platform/animation/animator.h"
 #include "platform/core/object_template.h"

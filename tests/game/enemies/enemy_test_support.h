@@ -13,7 +13,7 @@
 #include "game/enemies/hit_goap_action.h"
 #include "game/enemies/keep_close_to_target_action.h"
 #include "game/enemies/rest_goap_action.h"
-#include "game/experiments/ab_tests_manager.h"
+#include "game/cohorts/ab_tests_manager.h"
 #include "game/levels/level_controller.h"
 #include "game/player/player_behaviour.h"
 #include "platform/planner/planner_agent.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 
-#include "game/screens/coin_screens_test_support.h"
+#include "game/coins/coin_screens_test_support.h"
 #include "game/levels/level_controller.h"
 #include "platform/core/log.h"
 

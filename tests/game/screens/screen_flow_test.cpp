@@ -7,7 +7,7 @@
 
 #include "game/core/level_manager.h"
 #include "game/core/score_manager.h"
-#include "game/screens/coins_award_panel.h"
+#include "game/coins/coins_award_panel.h"
 #include "game/screens/incremental_panel.h"
 #include "game/screens/lose_panel.h"
 #include "game/screens/playing_panel.h"
@@ -80,6 +80,7 @@ class ScreenFlowTest : public ::testing::Test {
     CountedAward& counted = Make<CountedAward>("Coins Award");
     counted.Opened = &awards;
     award = &counted;
+    win->CoinsAward = award;
     upgrades = &Make<IncrementalPanel>("Upgrades");
     lose = &Make<LosePanel>("LosePanel");
     lose->Settings.CloseOnOpen<PlayingPanel>();

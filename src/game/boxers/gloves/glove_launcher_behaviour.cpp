@@ -13,7 +13,7 @@
 #include "game/core/level_settings.h"
 #include "game/economy/incremental_manager.h"
 #include "game/arena/destructible_glass.h"
-#include "game/experiments/polish_ab_test.h"
+#include "game/cohorts/polish_ab_test.h"
 #include "game/boxers/gloves/arm_tracker.h"
 #include "game/boxers/gloves/glove_arm.h"
 #include "game/boxers/gloves/glove_arm_spline_behaviour.h"

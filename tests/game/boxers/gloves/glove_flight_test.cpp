@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/levels/level_controller.h"
-#include "game/experiments/polish_ab_test.h"
+#include "game/cohorts/polish_ab_test.h"
 #include "game/audio/haptic_manager.h"
 #include "game/boxers/gloves/glove_arm.h"
 #include "game/boxers/gloves/glove_vibration_behaviour.h"

@@ -1,0 +1,472 @@
+#include "content/screens/hud_setup.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "game/boxers/boxer_behaviour.h"
+#include "game/boxers/gloves/glove_launcher_behaviour.h"
+#include "game/boxers/gloves/gloves_controller.h"
+#include "game/core/level_manager.h"
+#include "game/core/level_settings.h"
+#include "game/generation/level_generation_manager.h"
+#include "game/levels/level_behaviour.h"
+#include "game/levels/level_controller.h"
+#include "game/levels/level_part_behaviour.h"
+#include "game/localization/localization_manager.h"
+#include "game/localization/localization_text_setter_behaviour.h"
+#include "game/player/player_behaviour.h"
+#include "game/screens/accuracy_panel.h"
+#include "game/screens/bonus_level_panel.h"
+#include "game/screens/level_parts_progress_bar_behaviour.h"
+#include "game/screens/level_progress_panel.h"
+#include "game/screens/perfect_panel.h"
+#include "game/screens/playing_panel.h"
+#include "game/screens/progress_slider.h"
+#include "game/screens/score_panel.h"
+#include "game/screens/start_panel.h"
+#include "game/screens/win_panel.h"
+#include "game/skins/skin_setter.h"
+#include "game/skins/skin_tag.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/devices/publisher_sdk.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_graphics.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_pieces.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_widgets.h"
+
+namespace sj {
+namespace {
+
+const glm::vec4 kWhite{1.f};
+const glm::vec4 kInk{0.12f, 0.09f, 0.26f, 1.f};
+const glm::vec4 kPill{0.09f, 0.07f, 0.2f, 0.5f};
+const glm::vec4 kGold{1.f, 0.8f, 0.2f, 1.f};
+const glm::vec4 kGoldDark{0.8f, 0.5f, 0.05f, 1.f};
+const glm::vec4 kOrange{1.f, 0.45f, 0.15f, 1.f};
+const glm::vec4 kGrey{0.86f, 0.86f, 0.9f, 1.f};
+const glm::vec4 kGreyDark{0.55f, 0.55f, 0.62f, 1.f};
+
+constexpr int kPartSegments = 5;
+constexpr int kBotFinger = 9;               // apart from the screen bot's and the fighter's
+constexpr float kBotSecondsBeforePress = 0.3f;  // real seconds the button shows first
+
+// --- Building blocks ---------------------------------------------------------------------------
+
+// A text filling its parent; with a key its words come from the language table.
+UiText& Label(Scene& scene, Component& parent, const char* name, float size, glm::vec4 color,
+              const char* key = nullptr, float outline = 0.f) {
+  UiRect& rect = Element(scene, parent, name, {0.5f, 0.5f}, {0, 0});
+  rect.Stretch();
+  UiText& label = rect.Object().AddComponent<UiText>();
+  label.SetFontSize(size);
+  label.SetBold(true);
+  label.Color = color;
+  label.RaycastTarget = false;
+  label.OutlineWidth = outline;
+  label.OutlineColor = kInk;
+  if (key) rect.Object().AddComponent<LocalizationTextSetterBehaviour>().TextField = key;
+  return label;
+}
+
+template <class Panel>
+Panel& MakePanel(Scene& scene, Component& parent, const char* name) {
+  SceneObject& object = scene.CreateObject(name, &parent.GetTransform());
+  EnsureUiRect(object).Stretch();
+  Panel& panel = object.AddComponent<Panel>();
+  panel.Settings.BlocksInputBelow = false;
+  return panel;
+}
+
+// A panel that is up exactly while its parent screen is.
+template <class Panel>
+Panel& MakeFollowingPanel(Scene& scene, Component& parent, const char* name) {
+  Panel& panel = MakePanel<Panel>(scene, parent, name);
+  panel.Settings.OpensWithParent = true;
+  panel.Settings.ClosesWithParent = true;
+  return panel;
+}
+
+SkinSetter& Tinted(UiImage& image, const SkinTag& tag) {
+  SkinSetter& setter = image.Object().AddComponent<SkinSetter>();
+  setter.ModuleGraphic.SetColorType(tag);
+  return setter;
+}
+
+// --- The perfect punch -------------------------------------------------------------------------
+
+PerfectPanel& BuildPerfect(Scene& scene, PlayingPanel& playing, Hud& hud) {
+  // Under the playing screen; the perfect switch opens it and has it follow that screen.
+  auto& perfect = MakePanel<PerfectPanel>(scene, playing, "PerfectPanel");
+  perfect.Settings.ClosesWithParent = true;
+  perfect.Settings.OpenAnimation = {PanelAnimationKind::Fade, PanelSide::Bottom, 0.2f,
+                                    Ease::OutQuad};
+  constexpr glm::vec2 kAt{0.82f, 0.44f};
+  // Opening a screen switches its children on: the bar and the button sit one level down, so
+  // the one the meter hides stays hidden.
+  UiRect& content = Element(scene, perfect, "Content", {0.5f, 0.5f}, {0, 0});
+  content.Stretch();
+
+  UiImage& bar = Box(scene, content, "Perfect Slider", kAt, {300, 56}, kPill, 28);
+  UiImage& fill = Box(scene, bar, "Fill", {0.5f, 0.5f}, {284, 40}, kGold, 20);
+  fill.Type = UiImageType::Filled;
+  fill.SetFillAmount(0.f);
+  UiRect& caption = Element(scene, bar, "Caption", {0.5f, 1.f}, {300, 60}, {0, 40});
+  Label(scene, caption, "Text", 40, kWhite, "perfect", 4.f);
+  perfect.Slider = &bar.Object();
+  perfect.PerfectFill = &fill;
+
+  UiImage& face = Box(scene, content, "Perfect Button", kAt, {260, 260}, kOrange, 0.f);
+  face.Shape = UiImageShape::Ellipse;
+  face.RaycastTarget = true;
+  face.ShadowOffset = {0, -14};
+  face.ShadowColor = kGoldDark;
+  Box(scene, face, "Ring", {0.5f, 0.5f}, {230, 230}, kGold, 0.f).Shape = UiImageShape::Ellipse;
+  Label(scene, face, "Text", 50, kWhite, "perfect", 5.f);
+  UiButton& button = face.Object().AddComponent<UiButton>();
+  button.PressedScale = 0.9f;
+  PerfectPanel* panel = &perfect;
+  button.OnClick.Subscribe([panel] { panel->OnPerfectClick(); });
+  perfect.PerfectButton = &face.Object();
+  perfect.CloseStartScreen = [&scene] {
+    if (StartPanel* start = PanelRegistry::Of(scene).Get<StartPanel>()) start->Close();
+    PublisherSdk::HideCrossPromotion(scene);
+  };
+  hud.PerfectButton = &button;
+  return perfect;
+}
+
+// --- Progress and score --------------------------------------------------------------------------
+
+// A round end of the parts bar with a level number in it.
+UiText& LevelBadge(Scene& scene, Component& bar, const char* name, float x) {
+  UiImage& badge = Box(scene, bar, name, {0.5f, 0.5f}, {96, 96}, kWhite, 0.f, {x, 0});
+  badge.Shape = UiImageShape::Ellipse;
+  Tinted(badge, SkinTag::SliderFill());
+  return Label(scene, badge, "Number", 46, kWhite, nullptr, 4.f);
+}
+
+// In development builds a level number skips when pressed.
+void SkipOnPress(Scene& scene, UiText& number, std::function<void()> skip) {
+  if (!scene.IsDevelopmentBuild()) return;
+  UiImage* badge = number.GetTransform().Parent()->Object().GetComponent<UiImage>();
+  badge->RaycastTarget = true;
+  badge->Object().AddComponent<UiButton>().OnClick.Subscribe(std::move(skip));
+}
+
+LevelPartsProgressBarBehaviour& BuildPartsBar(Scene& scene, Component& parent) {
+  UiRect& bar = Element(scene, parent, "Level Parts Bar", {0.5f, 1.f}, {760, 96}, {0, -232});
+  auto& parts = bar.Object().AddComponent<LevelPartsProgressBarBehaviour>();
+  constexpr float kSegment = 90.f;
+  constexpr float kGap = 10.f;
+  const float width = kPartSegments * kSegment + (kPartSegments - 1) * kGap;
+  const float start = -0.5f * width + kSegment / 2;
+  for (int i = 0; i < kPartSegments; ++i) {
+    const std::string name = "Part " + std::to_string(i + 1);
+    UiImage& segment = Box(scene, bar, name.c_str(), {0.5f, 0.5f}, {kSegment, 36}, kWhite, 18,
+                           {start + i * (kSegment + kGap), 0});
+    segment.ShadowOffset = {0, -6};
+    parts.Parts.emplace_back(&Tinted(segment, SkinTag::SliderBackground()));
+  }
+  // The level's goal: a dot after the parts, lit once the last one is cleared.
+  UiImage& last = Box(scene, bar, "Last Part", {0.5f, 0.5f}, {30, 30}, kWhite, 0.f,
+                      {-start + kSegment / 2 + 26, 0});
+  last.Shape = UiImageShape::Ellipse;
+  parts.LastPart = &Tinted(last, SkinTag::SliderBackground());
+
+  LevelPartsProgressBarBehaviour* behaviour = &parts;
+  parts.CurrentLevel = &LevelBadge(scene, bar, "Current Level", -340);
+  parts.NextLevel = &LevelBadge(scene, bar, "Next Level", 340);
+  SkipOnPress(scene, *parts.CurrentLevel.Get(), [behaviour] { behaviour->OnCurrentLevelClick(); });
+  SkipOnPress(scene, *parts.NextLevel.Get(), [behaviour] { behaviour->OnNextLevelClick(); });
+  parts.ClearGeneratedLevels = [&scene] {
+    if (LevelGenerationManager* generation = LevelGenerationManager::Instance(scene))
+      generation->Clear();
+  };
+  return parts;
+}
+
+// One stage marker of the progress row.
+ObjectTemplate& StageMarkerTemplate(Scene& scene) {
+  struct Store {
+    ObjectTemplate Marker{"HUD Stage Marker", [](SceneObject& root) {
+                            EnsureUiRect(root).SizeDelta = {30, 30};
+                            UiImage& dot = root.AddComponent<UiImage>();
+                            dot.Shape = UiImageShape::Ellipse;
+                            dot.RaycastTarget = false;
+                          }};
+  };
+  return scene.PerScene<Store>().Marker;
+}
+
+// A row of ten markers under the parts bar; the development build's skip arrows at its ends.
+LevelProgressPanel& BuildProgress(Scene& scene, Component& parent) {
+  auto& progress = MakeFollowingPanel<LevelProgressPanel>(scene, parent, "LevelProgressPanel");
+  progress.progressSliderType = ProgressSliderType::Stage;
+  UiRect& row = Element(scene, progress, "Stage Slider", {0.5f, 1.f}, {520, 40}, {0, -306});
+  auto& stage = row.Object().AddComponent<StageProgressSlider>();
+  UiRect& markers = Element(scene, row, "Markers", {0.5f, 0.5f}, {520, 40});
+  auto& layout = markers.Object().AddComponent<UiLayoutGroup>();
+  layout.Direction = UiLayoutDirection::Horizontal;
+  layout.Spacing = 22.f;
+  layout.ChildAlignment = UiAlignment::MiddleCenter;
+  layout.ControlChildWidth = false;
+  layout.ControlChildHeight = false;
+  stage.indicatorsContainer = &markers.Object();
+  stage.indicatorTemplate = &StageMarkerTemplate(scene);
+  stage.indicatorAlhpaMin = 70;
+  stage.indicatorAlhpaMax = 255;
+  stage.Initialize();
+  progress.stageProgressSlider = &stage;
+  if (scene.IsDevelopmentBuild()) {
+    auto arrow = [&](const char* name, const char* text, float x) -> UiButton& {
+      UiImage& face = Box(scene, row, name, {0.5f, 0.5f}, {70, 56}, kGrey, 20, {x, 0});
+      face.RaycastTarget = true;
+      face.ShadowOffset = {0, -6};
+      face.ShadowColor = kGreyDark;
+      Label(scene, face, "Text", 40, kInk).SetText(text);
+      return face.Object().AddComponent<UiButton>();
+    };
+    progress.previousLevelButtonDEBUG = &arrow("Previous Level", "<", -310);
+    progress.nextLevelButtonDEBUG = &arrow("Next Level", ">", 310);
+  }
+  return progress;
+}
+
+// The score panel's best-score pattern follows the language; its font too.
+class ScoreLanguageBinding : public Component {
+ public:
+  Ref<ScorePanel> Score;
+
+  void OnFirstFrame() override {
+    if (LocalizationManager* manager = LocalizationManager::Instance(GetScene())) {
+      loaded = manager->OnLoadLanguage.SubscribeScoped([this] { Apply(); });
+      if (manager->LanguageIsLoad) Apply();
+    }
+  }
+
+ private:
+  void Apply() {
+    ScorePanel* score = Score.Get();
+    if (!score) return;
+    const std::string best = LocalizedText(GetScene(), "best_score");
+    if (!best.empty()) score->BestScoreTextFormat = best;
+    if (UiText* text = score->BestScoreText.Get()) ApplyLocalizedFont(*text);
+    score->SetBestScore(score->BestScore());
+  }
+
+  Subscription loaded;
+};
+
+ScorePanel& BuildScore(Scene& scene, Component& parent) {
+  auto& score = MakeFollowingPanel<ScorePanel>(scene, parent, "ScorePanel");
+  // Built but kept shut: nothing in play raises the run's score (only a loss resets it), and a
+  // counter stuck at 0 reads as broken. The start, win and lose screens show the best score.
+  score.Settings.OpensWithParent = false;
+  UiImage& card = Box(scene, score, "Score Card", {1.f, 1.f}, {250, 150}, kPill, 40, {-150, -400});
+  UiRect& number = Element(scene, card, "Score", {0.5f, 1.f}, {240, 90}, {0, -50});
+  score.ScoreText = &Label(scene, number, "Text", 70, kWhite, nullptr, 5.f);
+  UiRect& best = Element(scene, card, "Best", {0.5f, 0.f}, {240, 50}, {0, 36});
+  score.BestScoreText = &Label(scene, best, "Text", 34, kGold);
+  scene.CreateObject("Score Language Binding").AddComponent<ScoreLanguageBinding>().Score = &score;
+  return score;
+}
+
+// The top of the display stays out of the start screen's way (it has its own title and best
+// score) and shows once the level is played.
+class HiddenOnStartScreen : public Component {
+ public:
+  Ref<CanvasGroup> Group;
+
+  void OnAfterFrame() override {
+    const StartPanel* start = PanelRegistry::Of(GetScene()).Get<StartPanel>();
+    CanvasGroup* group = Group.Get();
+    if (!group) return;
+    const bool hidden = start && start->IsOpen();
+    group->Alpha = hidden ? 0.f : 1.f;
+    group->BlocksRaycasts = !hidden;
+  }
+};
+
+UiRect& BuildTop(Scene& scene, PlayingPanel& playing) {
+  UiRect& top = Element(scene, playing, "HUD Top", {0.5f, 0.5f}, {0, 0});
+  top.Stretch();
+  auto& hider = top.Object().AddComponent<HiddenOnStartScreen>();
+  hider.Group = &top.Object().AddComponent<CanvasGroup>();
+  return top;
+}
+
+// --- The bonus banner and the accuracy ----------------------------------------------------------
+
+// Feathers drifting down in front of the camera, on the real clock like the banner.
+ParticleSystem* BuildFeathers(Scene& scene, Camera* camera) {
+  if (!camera) return nullptr;
+  SceneObject& o = scene.CreateObject("Bonus Feathers", &camera->GetTransform());
+  o.GetTransform().SetLocalPosition({0.f, 2.2f, 5.f});
+  o.GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(90.f), glm::vec3(1, 0, 0)));
+  auto& feathers = o.AddComponent<ParticleSystem>();
+  feathers.Looping = false;
+  feathers.PlayOnAwake = false;
+  feathers.Duration = 0.4f;
+  feathers.RateOverTime = 0.f;
+  feathers.Bursts = {{.Time = 0.f, .Count = 40}};
+  feathers.StartLifetime = {1.4f, 2.f};
+  feathers.StartSpeed = {1.f, 3.f};
+  feathers.StartSize = {0.08f, 0.16f};
+  feathers.AngularVelocity = {-180.f, 180.f};
+  feathers.ColorMode = StartColorMode::RandomBetweenTwoColors;
+  feathers.StartColor = kWhite;
+  feathers.StartColorMax = glm::vec4(1.f, 0.85f, 0.95f, 1.f);
+  feathers.GravityModifier = 0.1f;
+  feathers.Drag = 1.5f;
+  feathers.ShapeAngle = 60.f;
+  feathers.SimulationSpace = ParticleSpace::World;
+  feathers.UseUnscaledTime = true;
+  return &feathers;
+}
+
+BonusLevelPanel& BuildBonus(Scene& scene, PlayingPanel& playing, Camera* camera) {
+  // Opened by a piñata part as it begins; it closes itself.
+  auto& bonus = MakePanel<BonusLevelPanel>(scene, playing, "BonusLevelPanel");
+  bonus.Settings.ClosesWithParent = true;
+  bonus.Settings.OpenAnimation = {PanelAnimationKind::Scale, PanelSide::Bottom, 0.35f,
+                                  Ease::OutBack, 0.6f, true};
+  UiImage& ribbon = Box(scene, bonus, "Ribbon", {0.5f, 0.66f}, {900, 190}, kOrange, 40);
+  ribbon.ShadowOffset = {0, -14};
+  ribbon.ShadowColor = kGoldDark;
+  Label(scene, ribbon, "Text", 110, kWhite, "bonus_level", 7.f);
+  bonus.FeathersParticleSystem = BuildFeathers(scene, camera);
+  return bonus;
+}
+
+PlayerBehaviour* CurrentPlayer(Scene& scene) {
+  const LevelController* controller = LevelController::Instance(scene);
+  const LevelBehaviour* level = controller ? controller->CurrentLevelBehaviour.Get() : nullptr;
+  const LevelPartBehaviour* part = level ? level->GetCurrentLevelPart() : nullptr;
+  return part ? part->Player.Get() : nullptr;
+}
+
+std::pair<int, int> CurrentShotsAndMisses(Scene& scene) {
+  const PlayerBehaviour* player = CurrentPlayer(scene);
+  if (!player) return {0, 0};
+  return {player->NumberOfShotsMade, player->NumberOfMissesMade};
+}
+
+AccuracyPanel& BuildAccuracy(Scene& scene) {
+  // On the win screen, between the score card and the continue button; it closes at once while
+  // the accuracy feature is off.
+  PanelBase* win = PanelRegistry::Of(scene).Get<WinPanel>();
+  auto& accuracy = MakeFollowingPanel<AccuracyPanel>(scene, *win, "AccuracyPanel");
+  UiImage& card = Box(scene, accuracy, "Accuracy Card", {0.5f, 0.36f}, {640, 220}, kPill, 50);
+  UiRect& caption = Element(scene, card, "Caption", {0.5f, 1.f}, {600, 64}, {0, -46});
+  Label(scene, caption, "Text", 46, glm::vec4(1, 1, 1, 0.75f), "accuracy");
+  UiRect& number = Element(scene, card, "Number", {0.5f, 0.f}, {600, 130}, {0, 80});
+  accuracy.AccuracyText = &Label(scene, number, "Text", 110, kGold, nullptr, 6.f);
+  accuracy.ShotsAndMisses = [&scene] {
+    const auto counts = CurrentShotsAndMisses(scene);
+    std::printf("accuracy: %d shots, %d misses\n", counts.first, counts.second);
+    std::fflush(stdout);
+    return counts;
+  };
+  return accuracy;
+}
+
+// --- What a run prints, and the bot's press ------------------------------------------------------
+
+const GloveLauncherBehaviour* RightGlove(const PlayerBehaviour* player) {
+  const BoxerBehaviour* boxer = player ? player->BoxerBehaviour.Get() : nullptr;
+  const GlovesController* gloves = boxer ? boxer->GlovesController.Get() : nullptr;
+  return gloves ? gloves->RightGloveLauncher.Get() : nullptr;
+}
+
+// "perfect: ready" when the button replaces the bar, "perfect: fired" when it is spent and
+// "perfect: throw" when the swollen glove leaves the hand (the blows it lands print as hits).
+class PerfectPrinter : public Component {
+ public:
+  Ref<PerfectPanel> Perfect;
+
+  void OnAfterFrame() override {
+    const PerfectPanel* perfect = Perfect.Get();
+    const bool ready = perfect && perfect->IsPerfectAvailable();
+    if (ready != wasReady) Print(ready ? "ready" : "fired");
+    wasReady = ready;
+    const GloveLauncherBehaviour* glove = RightGlove(CurrentPlayer(GetScene()));
+    const bool flying = glove && glove->IsPerfectShot() && glove->IsMoving();
+    if (flying && !wasFlying) Print("throw");
+    wasFlying = flying;
+  }
+
+ private:
+  static void Print(const char* what) {
+    std::printf("perfect: %s\n", what);
+    std::fflush(stdout);
+  }
+
+  bool wasReady = false;
+  bool wasFlying = false;
+};
+
+// Presses the perfect button a moment after it shows, during play, as a player would.
+class PerfectButtonBot : public Component {
+ public:
+  Ref<UiButton> Button;
+
+  void OnFrame() override {
+    const UiButton* button = Button.Get();
+    const LevelManager* levels = LevelManager::Instance(GetScene());
+    const bool shown = button && button->Object().ActiveInHierarchy() && levels &&
+                       levels->LevelState() == LevelStateType::Playing;
+    const double now = GetTime().RealNow();
+    if (!shown) {
+      shownSince = -1.0;
+      return;
+    }
+    if (shownSince < 0.0) shownSince = now;
+    if (now - shownSince < kBotSecondsBeforePress) return;
+    shownSince = -1.0;
+    const UiRect* rect = button->Object().GetComponent<UiRect>();
+    if (!rect) return;
+    const glm::vec2 at = rect->ScreenRect().Center();
+    InputModule& input = Input(GetScene());
+    input.Inject({kBotFinger, at, PointerPhase::Down});
+    input.Inject({kBotFinger, at, PointerPhase::Up});
+  }
+
+ private:
+  double shownSince = -1.0;
+};
+
+}  // namespace
+
+Hud BuildHud(Scene& scene, const HudSetUp& setUp) {
+  Hud hud;
+  PlayingPanel* playing = PanelRegistry::Of(scene).Get<PlayingPanel>();
+  if (!playing) {
+    scene.GetLog().Error("BuildHud: no playing screen to hang the display under; no display");
+    return hud;
+  }
+  hud.Perfect = &BuildPerfect(scene, *playing, hud);
+  UiRect& top = BuildTop(scene, *playing);
+  hud.PartsBar = &BuildPartsBar(scene, top);
+  hud.Progress = &BuildProgress(scene, top);
+  hud.Score = &BuildScore(scene, top);
+  hud.Bonus = &BuildBonus(scene, *playing, setUp.MainCamera);
+  if (PanelRegistry::Of(scene).Get<WinPanel>()) hud.Accuracy = &BuildAccuracy(scene);
+
+  scene.CreateObject("Perfect Printer").AddComponent<PerfectPrinter>().Perfect = hud.Perfect;
+  if (setUp.Autoplay)
+    scene.CreateObject("Perfect Button Bot").AddComponent<PerfectButtonBot>().Button =
+        hud.PerfectButton;
+  return hud;
+}
+
+}  // namespace sj
