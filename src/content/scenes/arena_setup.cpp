@@ -3,7 +3,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "content/prefabs/materials.h"
+#include "content/scenes/main_camera.h"
 #include "game/boxers/boxer_behaviour.h"
 #include "game/boxers/boxer_health_behaviour.h"
 #include "game/boxers/gloves/gloves_controller.h"
@@ -18,8 +18,6 @@
 #include "platform/core/transform.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
-#include "platform/render/camera_brain.h"
-#include "platform/render/camera_impulse_listener.h"
 #include "platform/render/camera_impulse_source.h"
 #include "platform/render/camera_rig.h"
 #include "platform/render/light.h"
@@ -33,9 +31,6 @@
 namespace sj {
 
 namespace {
-
-constexpr glm::vec4 kSkyTop{0.33f, 0.56f, 0.98f, 1.f};
-constexpr glm::vec4 kSkyBottom{1.f, 0.82f, 0.76f, 1.f};
 
 // Gloves strike the other side's ragdolls and pass through the movers' capsules around them
 // and through their own boxer. Props at rest are scenery the movers bump into, but a ragdoll's
@@ -59,7 +54,7 @@ void SetUpLayers(Scene& scene) {
 void BuildLook(Scene& scene) {
   RenderSettings& settings = GetRenderSettings(scene);
   settings.FogEnabled = true;
-  settings.FogColor = glm::mix(kSkyBottom, kSkyTop, 0.55f);
+  settings.FogColor = glm::mix(SKY_BOTTOM, SKY_TOP, 0.55f);
   settings.FogStart = 16.f;
   settings.FogEnd = 45.f;
   settings.AmbientColor = {0.54f, 0.56f, 0.68f, 1.f};
@@ -69,24 +64,6 @@ void BuildLook(Scene& scene) {
   sun.GetTransform().SetRotation(LookRotation(glm::normalize(glm::vec3(-0.45f, -0.85f, 0.5f))));
   auto& light = sun.AddComponent<Light>();
   light.Intensity = 0.56f;
-}
-
-Camera& BuildMainCamera(Scene& scene) {
-  SceneObject& object = scene.CreateObject("Main Camera");
-  object.GetTransform().SetPosition({0.f, 6.f, -11.f});
-  object.GetTransform().LookAt({0.f, 1.f, 1.f});
-  auto& camera = object.AddComponent<Camera>();
-  camera.FieldOfView = 52.f;
-  camera.NearClip = 0.3f;
-  camera.FarClip = 120.f;
-  camera.UseGradient = true;
-  camera.GradientTop = kSkyTop;
-  camera.GradientBottom = kSkyBottom;
-  camera.BackgroundColor = kSkyBottom;
-  auto& brain = object.AddComponent<CameraBrain>();
-  brain.DefaultBlendTime = 0.f;
-  object.AddComponent<CameraImpulseListener>();
-  return camera;
 }
 
 // The templates the pop-ups are made from live as long as the scene.

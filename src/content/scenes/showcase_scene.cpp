@@ -9,6 +9,7 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/scenes/main_camera.h"
 #include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -27,8 +28,6 @@ namespace sj {
 namespace {
 
 // The palette: soft pastels with one saturated colour per actor, the hyper-casual way.
-constexpr glm::vec4 kSkyTop{0.33f, 0.56f, 0.98f, 1.f};
-constexpr glm::vec4 kSkyBottom{1.f, 0.82f, 0.76f, 1.f};
 constexpr glm::vec4 kFloor{0.99f, 0.76f, 0.66f, 1.f};
 constexpr glm::vec4 kIslandSide{0.93f, 0.56f, 0.52f, 1.f};
 constexpr glm::vec4 kRingMat{0.38f, 0.78f, 0.8f, 1.f};
@@ -293,7 +292,7 @@ void BuildEnvironment(Builder& b) {
   RenderSettings& settings = GetRenderSettings(scene);
   // Far things melt into the background where the island's edge meets it on screen.
   settings.FogEnabled = true;
-  settings.FogColor = glm::mix(kSkyBottom, kSkyTop, 0.62f);
+  settings.FogColor = glm::mix(SKY_BOTTOM, SKY_TOP, 0.62f);
   settings.FogStart = 14.f;
   settings.FogEnd = 38.f;
   settings.AmbientColor = {0.54f, 0.56f, 0.68f, 1.f};
@@ -523,16 +522,10 @@ ShowcaseScene BuildShowcaseScene(Scene& scene) {
   scene.GetTime().SetTargetFrameRate(60);
   Builder b(scene);
 
-  SceneObject& cameraObject = b.Group("Main Camera", nullptr, {0.5f, 6.9f, -11.2f});
-  cameraObject.GetTransform().LookAt({0.f, 1.5f, 3.f});
-  auto& camera = cameraObject.AddComponent<Camera>();
-  camera.FieldOfView = 56.f;
-  camera.NearClip = 0.3f;
-  camera.FarClip = 120.f;
-  camera.UseGradient = true;
-  camera.GradientTop = kSkyTop;
-  camera.GradientBottom = kSkyBottom;
-  camera.BackgroundColor = kSkyBottom;
+  Camera& camera = BuildMainCamera(scene, {.Position = {0.5f, 6.9f, -11.2f},
+                                           .LookAt = {0.f, 1.5f, 3.f},
+                                           .FieldOfView = 56.f,
+                                           .FollowsVirtualCameras = false});
   result.MainCamera = &camera;
 
   BuildEnvironment(b);

@@ -1,7 +1,9 @@
-// Copies a target's position axis by axis (and optionally its rotation) after every frame's
-// updates, so a virtual camera can follow a point that ignores some of the target's motion.
-// Placed on scene objects by the scene and the templates.
+// Copies a target's position axis by axis, plus a fixed offset (none unless set), and optionally
+// its rotation, after every frame's updates: a virtual camera follows a point that ignores some of
+// the target's motion, and AnchorToObjectBehaviour (boxers/) keeps a hit effect on its glove.
 #pragma once
+
+#include <glm/vec3.hpp>
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -18,8 +20,15 @@ class CameraTarget : public Component {
   bool FollowRotation = false;
 
   void SetTarget(Transform* target);
+  glm::vec3 Offset() const { return offset; }
 
-  void OnAfterFrame() override;
+  // Snaps to the target plus the offset; nothing without a target.
+  void UpdatePosition();
+
+  void OnAfterFrame() override { UpdatePosition(); }
+
+ protected:
+  glm::vec3 offset{0.f};
 };
 
 }  // namespace sj
