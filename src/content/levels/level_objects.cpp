@@ -1,5 +1,7 @@
 #include "content/levels/level_objects.h"
 
+// Sections: tuning and shared assets; placing pieces; glass; effects; templates; builders.
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -31,6 +33,8 @@
 
 namespace sj {
 namespace {
+
+// --- Tuning and shared assets --------------------------------------------------------------------
 
 constexpr float kShardMass = 0.2f;
 constexpr float kShardInnerCut = 0.45f;  // of the way from the break point to the edge
@@ -111,6 +115,8 @@ struct LevelObjectAssets {
 };
 
 LevelObjectAssets& Assets(Scene& scene) { return scene.PerScene<LevelObjectAssets>(); }
+
+// --- Placing pieces ------------------------------------------------------------------------------
 
 int Layer(Scene& scene, std::string_view name) { return scene.Layers().NameToLayer(name); }
 
@@ -318,6 +324,8 @@ struct LevelObjectTemplateStore {
 
 }  // namespace
 
+// --- Templates -----------------------------------------------------------------------------------
+
 const LevelObjectTemplates& RegisterLevelObjectTemplates(Scene& scene) {
   auto& store = scene.PerScene<LevelObjectTemplateStore>();
   if (!store.Templates) {
@@ -335,6 +343,8 @@ const LevelObjectTemplates& RegisterLevelObjectTemplates(Scene& scene) {
   }
   return *store.Templates;
 }
+
+// --- Builders ------------------------------------------------------------------------------------
 
 SceneObject& BuildGlassPane(Scene& scene, SceneObject& parent, std::string name,
                             const ObjectPlace& place) {

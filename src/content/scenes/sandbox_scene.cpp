@@ -1,5 +1,7 @@
 #include "content/scenes/sandbox_scene.h"
 
+// Sections: referee; hits; revives and the fight; the arena; boxers; the punching trap; the scene.
+
 #include <cmath>
 #include <iostream>
 #include <memory>
@@ -152,6 +154,8 @@ void SandboxReferee::OnQuit() {
         << std::endl;
 }
 
+// --- Hits ----------------------------------------------------------------------------------------
+
 // What handed over its damage since the last frame: a glove (named by its punch) or the trap's
 // block; null when nothing did.
 const char* SandboxReferee::DeliveredBy(float& damage) {
@@ -212,6 +216,8 @@ void SandboxReferee::ReportHitsOnPlayer() {
       glove.Carried = carried;
     }
 }
+
+// --- Revives and the fight -----------------------------------------------------------------------
 
 void SandboxReferee::ReviveFallen() {
   const double now = GetTime().Now();
@@ -341,6 +347,8 @@ void BuildArena(Scene& scene) {
     }
 }
 
+// --- Boxers --------------------------------------------------------------------------------------
+
 BoxerParts PlaceBoxer(Scene& scene, const ObjectTemplate& boxerTemplate, const char* name,
                       TargetListPart& part, const glm::vec3& feet, float yawDegrees,
                       bool initialize = true) {
@@ -380,6 +388,8 @@ EnemyBrain ArmEnemy(const BoxerParts& enemy, TargetListPart& part) {
       properties->SetBaseDamage(kEnemyGloveDamage);
   return brain;
 }
+
+// --- The punching trap ---------------------------------------------------------------------------
 
 // A punching trap at the left edge, its block swung toward the enemy the player aims at, and the
 // pressure button near the player's start that sets it off.
@@ -481,6 +491,8 @@ SandboxTrap BuildTrap(Scene& scene, TargetListPart& part) {
 }
 
 }  // namespace
+
+// --- The scene -----------------------------------------------------------------------------------
 
 SandboxScene BuildSandboxScene(Scene& scene) {
   SandboxScene result;

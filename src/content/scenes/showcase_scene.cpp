@@ -1,5 +1,8 @@
 #include "content/scenes/showcase_scene.h"
 
+// Sections: palette; small behaviours of the showcase; the hook and its rubber arm; building; the
+// environment; boxers; sparks, sparkles and coins; the scene.
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -27,6 +30,8 @@ namespace sj {
 
 namespace {
 
+// --- Palette -------------------------------------------------------------------------------------
+
 // The palette: soft pastels with one saturated colour per actor, the hyper-casual way.
 constexpr glm::vec4 kFloor{0.99f, 0.76f, 0.66f, 1.f};
 constexpr glm::vec4 kIslandSide{0.93f, 0.56f, 0.52f, 1.f};
@@ -51,7 +56,7 @@ constexpr glm::vec4 kCoin{1.f, 0.8f, 0.18f, 1.f};
 constexpr float kRingTop = 0.5f;  // the boxers stand here
 constexpr float kRingHalf = 4.2f;
 
-// --- Small behaviours of the showcase ------------------------------------------------------
+// --- Small behaviours of the showcase ------------------------------------------------------------
 
 // A gentle idle bounce and sway, as a boxer on its toes.
 class IdleBob : public Component {
@@ -111,6 +116,8 @@ void PlaceSegment(Transform& t, const glm::vec3& a, const glm::vec3& b, float ra
                   glm::angleAxis(glm::half_pi<float>(), glm::vec3(1, 0, 0)));
   t.SetLocalScale({radius * 2.f, length, radius * 2.f});
 }
+
+// --- The hook and its rubber arm -----------------------------------------------------------------
 
 // The stretching arm: a tube bent along a quadratic curve from the shoulder to the glove, rebuilt
 // in place every frame (same vertex count, so nothing is reallocated and the GPU buffers are
@@ -239,7 +246,7 @@ class HookLoop : public Component {
   std::unique_ptr<RubberArm> arm;
 };
 
-// --- Building ------------------------------------------------------------------------------
+// --- Building ------------------------------------------------------------------------------------
 
 struct Meshes {
   std::shared_ptr<Mesh> Cube = Mesh::Create(primitives::Box(), "Cube");
@@ -286,6 +293,8 @@ class Builder {
   Scene& scene;
   Meshes meshes;
 };
+
+// --- The environment -----------------------------------------------------------------------------
 
 void BuildEnvironment(Builder& b) {
   Scene& scene = b.scene;
@@ -380,6 +389,8 @@ void BuildEnvironment(Builder& b) {
   }
 }
 
+// --- Boxers --------------------------------------------------------------------------------------
+
 struct BoxerLook {
   glm::vec4 Body, Shorts, Glove;
 };
@@ -456,6 +467,8 @@ BoxerParts BuildBoxer(Builder& b, const std::string& name, const glm::vec3& posi
   return parts;
 }
 
+// --- Sparks, sparkles and coins ------------------------------------------------------------------
+
 ParticleSystem& BuildSparks(Builder& b, const glm::vec3& at, float period, float hitTime) {
   SceneObject& o = b.Group("Hit Sparks", nullptr, at);
   auto& sparks = o.AddComponent<ParticleSystem>();
@@ -516,6 +529,8 @@ void BuildCoins(Builder& b) {
 }
 
 }  // namespace
+
+// --- The scene -----------------------------------------------------------------------------------
 
 ShowcaseScene BuildShowcaseScene(Scene& scene) {
   ShowcaseScene result;

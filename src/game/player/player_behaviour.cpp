@@ -1,5 +1,8 @@
 #include "game/player/player_behaviour.h"
 
+// Sections: creation; the arena part; upgrades, hits and misses, death; targets; every frame;
+// touches; helpers.
+
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>

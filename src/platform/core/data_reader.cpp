@@ -1,5 +1,8 @@
 #include "platform/core/data_reader.h"
 
+// Sections: paths and the parse tree; problem texts; reader; fields; values; reports and
+// suggestions.
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -14,6 +17,8 @@
 namespace sj {
 
 namespace {
+
+// --- Paths and the parse tree --------------------------------------------------------------------
 
 using Json = nlohmann::json;
 
@@ -156,6 +161,8 @@ class TreeBuilder {
   std::vector<Frame> stack;
 };
 
+// --- Problem texts -------------------------------------------------------------------------------
+
 // Shortest text that reads back as the same value of its own type, plain where that stays short
 // (0.01f shows as 0.01, 100000 as 100000) and with an exponent otherwise (1e-30).
 template <class T>
@@ -222,7 +229,7 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-// --- Reader -----------------------------------------------------------------------------------
+// --- Reader --------------------------------------------------------------------------------------
 
 DataReader::DataReader(std::string source, std::string outcome)
     : source(std::move(source)), outcome(std::move(outcome)) {}
@@ -281,7 +288,7 @@ void DataReader::LogTo(Log& log) const {
               Concat(source, ": ", unshown, " more problems not shown"));
 }
 
-// --- Fields -----------------------------------------------------------------------------------
+// --- Fields --------------------------------------------------------------------------------------
 
 DataField::DataField(DataReader& reader, const DataValue* value, std::string path, std::string key)
     : reader(&reader), value(value), path(std::move(path)), key(std::move(key)) {}
@@ -357,6 +364,8 @@ void DataField::KnownKeys(std::initializer_list<std::string_view> known, Unknown
       reader->Warning(at, problem);
   }
 }
+
+// --- Values --------------------------------------------------------------------------------------
 
 template <class T>
 std::optional<T> DataField::ReadNumber(DataRange<T> range, Severity severity,
@@ -488,6 +497,8 @@ std::optional<std::filesystem::path> DataField::FileIn(const std::filesystem::pa
   if (!resolved) Error(Concat(value->Describe(), " ", problem));
   return resolved;
 }
+
+// --- Reports and suggestions ---------------------------------------------------------------------
 
 void DataField::Error(std::string_view problem) const {
   reader->Error(path.empty() ? "(top level)" : path, problem);

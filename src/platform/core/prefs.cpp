@@ -1,5 +1,8 @@
 #include "platform/core/prefs.h"
 
+// Sections: schema and statements; errors and queries; files on disk; the connection; reading and
+// writing rows; opening the store; values by key.
+
 #include <SDL.h>
 #include <sqlite3.h>
 
@@ -18,6 +21,8 @@ namespace sj {
 namespace fs = std::filesystem;
 
 namespace {
+
+// --- Schema and statements -----------------------------------------------------------------------
 
 // Stored beside each value so that a key read as another type gives the default.
 enum class Kind : int { Int = 0, Float = 1, Text = 2 };
@@ -65,6 +70,8 @@ void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
   sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
+// --- Errors and queries --------------------------------------------------------------------------
+
 // Why a file could not be used decides what happens to it: damaged content is moved aside,
 // while a file we merely cannot reach right now is left alone for the next run.
 enum class Failure { Damaged, Unusable };
@@ -98,6 +105,8 @@ int QueryOne(sqlite3* db, const char* sql, Read&& read) {
   }
   return code == SQLITE_DONE ? SQLITE_OK : code;
 }
+
+// --- Files on disk -------------------------------------------------------------------------------
 
 std::string LiteralPath(const fs::path& file) {
   std::error_code error;
@@ -147,6 +156,8 @@ void MoveStoreFromOldFolder(const fs::path& directory) {
 }
 
 }  // namespace
+
+// --- The connection ------------------------------------------------------------------------------
 
 struct PreferenceStore::Impl {
   explicit Impl(Log& log) : log(log) {}
@@ -267,6 +278,8 @@ struct PreferenceStore::Impl {
     return std::nullopt;
   }
 
+  // --- Reading and writing rows ------------------------------------------------------------------
+
   std::string Where() const { return path.empty() ? std::string("(in memory)") : path; }
 
   // Statements are missing only when even the in-memory database could not be set up; they are
@@ -367,6 +380,8 @@ struct PreferenceStore::Impl {
   }
 };
 
+// --- Opening the store ---------------------------------------------------------------------------
+
 PreferenceStore::PreferenceStore(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
 
 PreferenceStore::~PreferenceStore() { impl->Flush(); }
@@ -444,6 +459,8 @@ std::string PreferenceStore::DefaultDirectory() {
     return std::string(home) + "/.local/share/springjab";
   return "./data";
 }
+
+// --- Values by key -------------------------------------------------------------------------------
 
 void PreferenceStore::SetInt(const std::string& key, int value) {
   impl->Set(key, Kind::Int, [value](sqlite3_stmt* s, int i) { sqlite3_bind_int(s, i, value); });

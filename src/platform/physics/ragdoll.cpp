@@ -1,5 +1,7 @@
 #include "platform/physics/ragdoll.h"
 
+// Sections: body part; puppet; tracking; rest; balance; props; layers.
+
 #include <algorithm>
 #include <cmath>
 
@@ -37,7 +39,7 @@ void SetLayerSkippingProps(SceneObject& object, int layer) {
 
 }  // namespace
 
-// --- Body part -------------------------------------------------------------------------------
+// --- Body part -----------------------------------------------------------------------------------
 
 void PuppetBodyPart::OnCreated() {
   if (!body) body = GetComponent<RigidBody>();
@@ -48,7 +50,7 @@ void PuppetBodyPart::OnContact(const ContactEvent& contact) {
   controller->ReportContact(*this, contact);
 }
 
-// --- Puppet ----------------------------------------------------------------------------------
+// --- Puppet --------------------------------------------------------------------------------------
 
 void PuppetController::AddBodyPart(PuppetBodyPart& part, PuppetBodyPart* parent) {
   part.controller = this;
@@ -147,6 +149,8 @@ void PuppetController::Resurrect() {
   }
   TeleportToTarget();
 }
+
+// --- Tracking ------------------------------------------------------------------------------------
 
 void PuppetController::OnPhysicsStep() {
   const float seconds = GetTime().DeltaTime();
@@ -260,7 +264,7 @@ void PuppetController::WatchForRest(float seconds) {
   OnFrozen.Raise();
 }
 
-// --- Rest ------------------------------------------------------------------------------------
+// --- Rest ----------------------------------------------------------------------------------------
 
 bool PuppetController::RootMoved() const {
   const Animator* animator = TargetAnimator.Get();
@@ -328,7 +332,7 @@ void PuppetController::Wake() {
   SetPartsCanSleep(state != PuppetState::Alive);
 }
 
-// --- Balance ---------------------------------------------------------------------------------
+// --- Balance -------------------------------------------------------------------------------------
 
 void BalanceBehaviour::OnEnabled() {
   PuppetController* puppet = Puppet.Get();
@@ -441,7 +445,7 @@ void BalanceBehaviour::StartGetUp() {
     OnGetUpFromFront.Raise();
 }
 
-// --- Props -----------------------------------------------------------------------------------
+// --- Props ---------------------------------------------------------------------------------------
 
 void Prop::OnCreated() {
   if (!body) body = GetComponent<RigidBody>();
@@ -518,7 +522,7 @@ void PropSlot::Release(Prop& prop) {
   prop.OnDropped.Raise();
 }
 
-// --- Layers ----------------------------------------------------------------------------------
+// --- Layers --------------------------------------------------------------------------------------
 
 void RagdollLayerSetup::SetLayer(int value) {
   if (value < 0 || value >= LayerTable::kCount) {

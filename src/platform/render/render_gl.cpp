@@ -1,5 +1,9 @@
 #include "platform/render/render_gl.h"
 
+// Sections: shared GPU state; shaders; the scene target; the backend and its frame; preparing and
+// copying the target; draw lists; drawing with materials; meshes and textures; the overlay; making
+// the backend and GL queries.
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -20,6 +24,8 @@
 namespace sj {
 
 namespace {
+
+// --- Shared GPU state ----------------------------------------------------------------------------
 
 // Shared by every GPU object of one backend: once the backend (and its context) is gone,
 // leftover meshes and textures must not call GL when they die.
@@ -56,6 +62,8 @@ struct GlTexture : GpuResource {
     if (Context->Alive) glDeleteTextures(1, &Id);
   }
 };
+
+// --- Shaders -------------------------------------------------------------------------------------
 
 struct PropertyUniform {
   PropertyId Id;
@@ -161,6 +169,8 @@ glm::vec4 DefaultColor(PropertyId id) {
   return id == base ? glm::vec4(1.f) : glm::vec4(0.f);
 }
 
+// --- The scene target ----------------------------------------------------------------------------
+
 // The offscreen target of the 3D scene: colour and depth at the render scale, multisampled when
 // asked, and, when a multisampled scene is scaled, a single-sampled colour buffer of the same
 // size that the samples resolve into first (a multisampled blit cannot scale).
@@ -195,6 +205,8 @@ bool AttachFramebuffer(GLuint& framebuffer, GLuint color, GLuint depth) {
   if (depth) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
   return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
+
+// --- The backend and its frame -------------------------------------------------------------------
 
 class GlBackend : public RenderBackend {
  public:
@@ -270,6 +282,8 @@ class GlBackend : public RenderBackend {
   }
 
  private:
+  // --- Preparing and copying the target ----------------------------------------------------------
+
   // A sample count the GPU offers and a scale inside the range; a change is logged.
   void ClampSettings() {
     GLint most = 0;
@@ -369,6 +383,8 @@ class GlBackend : public RenderBackend {
     glViewport(0, 0, windowWidth, windowHeight);
   }
 
+  // --- Draw lists --------------------------------------------------------------------------------
+
   void DrawScene(const RenderFrame& frame) {
     UploadDynamic(frame);
     glEnable(GL_DEPTH_TEST);
@@ -420,6 +436,8 @@ class GlBackend : public RenderBackend {
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), frame.DynamicIndices.data());
     glBindVertexArray(0);
   }
+
+  // --- Drawing with materials --------------------------------------------------------------------
 
   Program* ProgramFor(const std::string& name) {
     auto it = programs.find(name);
@@ -546,6 +564,8 @@ class GlBackend : public RenderBackend {
                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(item.FirstIndex) * sizeof(std::uint32_t)));
   }
 
+  // --- Meshes and textures -----------------------------------------------------------------------
+
   template <class T>
   void UploadArray(GlMesh& gpu, int slot, const std::vector<T>& values, int components) {
     const std::size_t bytes = values.size() * sizeof(T);
@@ -630,6 +650,8 @@ class GlBackend : public RenderBackend {
     return gpu->Id;
   }
 
+  // --- The overlay -------------------------------------------------------------------------------
+
   void DrawOverlay(OverlayHooks& overlay) {
     if (!ImGui::GetCurrentContext()) return;
     overlay.SetActive(true);
@@ -676,6 +698,8 @@ class GlBackend : public RenderBackend {
 };
 
 }  // namespace
+
+// --- Making the backend and GL queries -----------------------------------------------------------
 
 std::unique_ptr<RenderBackend> MakeGlRenderBackend(Log& log, GlRenderSettings settings, ShaderDialect dialect) {
   return std::make_unique<GlBackend>(log, settings, dialect);

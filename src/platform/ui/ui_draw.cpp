@@ -1,5 +1,8 @@
 #include "platform/ui/ui_draw.h"
 
+// Sections: fonts; colours, coordinates and shapes; images; text, caret and dropdowns; font loading
+// and drawing; recorder.
+
 #include <algorithm>
 #include <array>
 #include <cfloat>
@@ -26,6 +29,8 @@
 namespace sj {
 
 namespace {
+
+// --- Fonts ---------------------------------------------------------------------------------------
 
 // Baked pixel sizes; text is drawn with the smallest face at least as large as it needs, so it
 // is only ever scaled down (crisp) except above the largest size.
@@ -120,6 +125,8 @@ ImFont* PickFont(const UiFonts& fonts, float pixels, bool bold, UiFont font = Ui
   return ImGui::GetFont();
 }
 
+// --- Colours, coordinates and shapes -------------------------------------------------------------
+
 ImU32 ToColor(glm::vec4 c) {
   c = glm::clamp(c, glm::vec4(0.f), glm::vec4(1.f));
   return IM_COL32(static_cast<int>(c.r * 255.f + 0.5f), static_cast<int>(c.g * 255.f + 0.5f),
@@ -190,6 +197,8 @@ void EllipseRing(DrawContext& dc, const UiBounds& box, float start, float sweep,
   const bool closed = std::abs(sweep) >= 2 * kPi - 1e-4f;
   dl.PathStroke(color, closed ? ImDrawFlags_Closed : 0, thickness * dc.Map.scale.y);
 }
+
+// --- Images --------------------------------------------------------------------------------------
 
 ImTextureID TextureOf(DrawContext& dc, const UiImage& image) {
   if (!image.SourceSprite || !image.SourceSprite->SourceTexture) return nullptr;
@@ -314,6 +323,8 @@ void DrawImage(DrawContext& dc, const UiImage& image, const UiRect& rect) {
   draw(box, color, true);
 }
 
+// --- Text, caret and dropdowns -------------------------------------------------------------------
+
 void DrawTextRuns(DrawContext& dc, ImFont* font, float size, const std::string& text,
                   const std::vector<UiTextLine>& lines, const ImVec2& min, const ImVec2& max,
                   glm::vec2 align, ImU32 color, ImVec2 offset) {
@@ -430,6 +441,8 @@ DrawContext MakeContext(Scene& scene) {
 
 }  // namespace
 
+// --- Font loading and drawing --------------------------------------------------------------------
+
 void LoadUiFonts(Scene& scene) {
   UiFonts& fonts = scene.PerScene<UiFonts>();
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
@@ -493,7 +506,7 @@ void DrawUi(Scene& scene) {
   DrawDebugOverlays(scene);
 }
 
-// --- Recorder ----------------------------------------------------------------------------------------
+// --- Recorder ------------------------------------------------------------------------------------
 
 struct UiDrawRecorder::Context {
   ImGuiContext* previous = nullptr;
