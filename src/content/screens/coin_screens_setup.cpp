@@ -1,12 +1,9 @@
 #include "content/screens/coin_screens_setup.h"
 
-#include <string_view>
-
 #include "content/prefabs/audio_setup.h"
-#include "content/prefabs/skin_setters.h"
+#include "content/screens/palette.h"
+#include "content/screens/widgets.h"
 #include "game/audio/audio_manager.h"
-#include "game/audio/game_sounds.h"
-#include "game/localization/localization_text_setter_behaviour.h"
 #include "game/coins/coins_award_panel.h"
 #include "game/coins/coins_panel.h"
 #include "game/screens/incremental_panel.h"
@@ -27,15 +24,6 @@
 namespace sj {
 namespace {
 
-constexpr glm::vec4 kInk{0.13f, 0.1f, 0.28f, 1.f};
-constexpr glm::vec4 kPill{0.09f, 0.07f, 0.2f, 0.45f};
-constexpr glm::vec4 kGold{1.f, 0.8f, 0.16f, 1.f};
-constexpr glm::vec4 kGoldDark{0.86f, 0.55f, 0.05f, 1.f};
-constexpr glm::vec4 kWhite{1.f, 1.f, 1.f, 1.f};
-constexpr glm::vec4 kShine{1.f, 1.f, 1.f, 0.55f};
-constexpr glm::vec4 kGloveRed{0.93f, 0.2f, 0.2f, 1.f};
-constexpr glm::vec4 kGloveShade{0.7f, 0.1f, 0.14f, 1.f};
-constexpr glm::vec4 kSkin{1.f, 0.78f, 0.6f, 1.f};
 constexpr float kPressedScale = 0.92f;
 
 struct UpgradeLook {
@@ -48,9 +36,9 @@ struct UpgradeLook {
 };
 
 constexpr UpgradeLook kUpgrades[] = {
-    {UpgradeType::Strength, "Strength Button", "STRENGTH", "upgrade_strength", {1.f, 0.45f, 0.28f, 1.f}, {0.75f, 0.25f, 0.12f, 1.f}},
-    {UpgradeType::Health, "Health Button", "HEALTH", "upgrade_health", {0.3f, 0.8f, 0.42f, 1.f}, {0.14f, 0.52f, 0.24f, 1.f}},
-    {UpgradeType::Stretch, "Stretch Button", "STRETCH", "upgrade_stretch", {0.3f, 0.6f, 1.f, 1.f}, {0.15f, 0.36f, 0.75f, 1.f}},
+    {UpgradeType::Strength, "Strength Button", "STRENGTH", "upgrade_strength", palette::Strength, palette::StrengthLip},
+    {UpgradeType::Health, "Health Button", "HEALTH", "upgrade_health", palette::Health, palette::HealthLip},
+    {UpgradeType::Stretch, "Stretch Button", "STRETCH", "upgrade_stretch", palette::Stretch, palette::StretchLip},
 };
 
 // --- Drawing helpers ----------------------------------------------------------------------------
@@ -66,31 +54,22 @@ UiImage& Shape(Scene& scene, Transform& parent, const char* name, glm::vec2 size
   return image;
 }
 
-UiText& Text(Scene& scene, Transform& parent, const char* name, std::string_view text, float size,
-             glm::vec4 insets = glm::vec4(0.f), UiAlignment alignment = UiAlignment::MiddleCenter) {
-  UiRect& rect = EnsureUiRect(scene.CreateObject(name, &parent));
-  rect.Stretch(insets);
-  UiText& label = rect.Object().AddComponent<UiText>();
-  label.SetText(text);
-  label.SetFontSize(size);
-  label.SetBold(true);
-  label.Color = kWhite;
-  label.OutlineWidth = size * 0.08f;
-  label.OutlineColor = kInk;
-  label.Alignment = alignment;
-  AddTextOutlineSkinSetters(label);
-  return label;
+// The coin screens' words: white, outlined in their ink, the outline following the skin.
+widgets::TextLook CoinText(float size, glm::vec4 insets = glm::vec4(0.f),
+                           UiAlignment alignment = UiAlignment::MiddleCenter) {
+  return {.Size = size, .Outline = size * 0.08f, .OutlineColour = palette::CoinInk,
+          .OutlineFollowsSkin = true, .Alignment = alignment, .Insets = insets};
 }
 
 // A gold coin: a disc on a darker lip, an inner ring, a slot mark and a shine.
 void DrawCoin(Scene& scene, Transform& at, float size) {
-  UiImage& disc = Shape(scene, at, "Disc", glm::vec2(size), kGold, {0, 0}, true);
+  UiImage& disc = Shape(scene, at, "Disc", glm::vec2(size), palette::CoinGold, {0, 0}, true);
   disc.ShadowOffset = {0, -size * 0.08f};
-  disc.ShadowColor = kGoldDark;
-  UiImage& ring = Shape(scene, disc.GetTransform(), "Ring", glm::vec2(size * 0.7f), kGoldDark, {0, 0}, true);
+  disc.ShadowColor = palette::CoinGoldDark;
+  UiImage& ring = Shape(scene, disc.GetTransform(), "Ring", glm::vec2(size * 0.7f), palette::CoinGoldDark, {0, 0}, true);
   ring.RingThickness = size * 0.07f;
-  Shape(scene, disc.GetTransform(), "Mark", {size * 0.13f, size * 0.36f}, kGoldDark, {0, 0}, false, size * 0.06f);
-  Shape(scene, disc.GetTransform(), "Shine", glm::vec2(size * 0.2f), kShine, {-size * 0.22f, size * 0.22f}, true);
+  Shape(scene, disc.GetTransform(), "Mark", {size * 0.13f, size * 0.36f}, palette::CoinGoldDark, {0, 0}, false, size * 0.06f);
+  Shape(scene, disc.GetTransform(), "Shine", glm::vec2(size * 0.2f), palette::Shine, {-size * 0.22f, size * 0.22f}, true);
 }
 
 UiRect& CoinIcon(Scene& scene, Transform& parent, const char* name, float size, glm::vec2 position) {
@@ -102,25 +81,25 @@ UiRect& CoinIcon(Scene& scene, Transform& parent, const char* name, float size, 
 // A boxing glove: the mitt, its thumb, a white cuff.
 void DrawGlove(Scene& scene, Transform& at, float size, glm::vec2 centre) {
   const float s = size / 150.f;
-  Shape(scene, at, "Thumb", glm::vec2(52, 72) * s, kGloveShade, centre + glm::vec2(-52, 0) * s, true);
-  Shape(scene, at, "Mitt", glm::vec2(118, 128) * s, kGloveRed, centre + glm::vec2(6, 12) * s, true);
-  Shape(scene, at, "Cuff", glm::vec2(92, 40) * s, kWhite, centre + glm::vec2(4, -58) * s, false, 12 * s);
-  Shape(scene, at, "Shine", glm::vec2(30, 22) * s, kShine, centre + glm::vec2(-16, 44) * s, true);
+  Shape(scene, at, "Thumb", glm::vec2(52, 72) * s, palette::GloveShade, centre + glm::vec2(-52, 0) * s, true);
+  Shape(scene, at, "Mitt", glm::vec2(118, 128) * s, palette::GloveRed, centre + glm::vec2(6, 12) * s, true);
+  Shape(scene, at, "Cuff", glm::vec2(92, 40) * s, palette::White, centre + glm::vec2(4, -58) * s, false, 12 * s);
+  Shape(scene, at, "Shine", glm::vec2(30, 22) * s, palette::Shine, centre + glm::vec2(-16, 44) * s, true);
 }
 
 // A red cross on white.
 void DrawCross(Scene& scene, Transform& at, float size) {
-  Shape(scene, at, "Across", {size * 0.72f, size * 0.26f}, kGloveRed, {0, 0}, false, size * 0.06f);
-  Shape(scene, at, "Down", {size * 0.26f, size * 0.72f}, kGloveRed, {0, 0}, false, size * 0.06f);
+  Shape(scene, at, "Across", {size * 0.72f, size * 0.26f}, palette::GloveRed, {0, 0}, false, size * 0.06f);
+  Shape(scene, at, "Down", {size * 0.26f, size * 0.72f}, palette::GloveRed, {0, 0}, false, size * 0.06f);
 }
 
 // A stretching arm: a shoulder, a coiled spring and a small glove.
 void DrawSpring(Scene& scene, Transform& at, float size) {
   const float s = size / 150.f;
-  Shape(scene, at, "Shoulder", glm::vec2(40) * s, kSkin, glm::vec2(-60, 0) * s, true);
-  Shape(scene, at, "Arm", glm::vec2(100, 10) * s, kInk, glm::vec2(-6, 0) * s, false, 5 * s);
+  Shape(scene, at, "Shoulder", glm::vec2(40) * s, palette::ArmSkin, glm::vec2(-60, 0) * s, true);
+  Shape(scene, at, "Arm", glm::vec2(100, 10) * s, palette::CoinInk, glm::vec2(-6, 0) * s, false, 5 * s);
   for (int i = 0; i < 4; ++i) {
-    UiImage& coil = Shape(scene, at, "Coil", glm::vec2(26, 62) * s, kInk,
+    UiImage& coil = Shape(scene, at, "Coil", glm::vec2(26, 62) * s, palette::CoinInk,
                           glm::vec2(-36.f + 20.f * static_cast<float>(i), 0.f) * s, true);
     coil.RingThickness = 7 * s;
   }
@@ -130,13 +109,11 @@ void DrawSpring(Scene& scene, Transform& at, float size) {
 // A little film camera: the body, its lens and two reels.
 void DrawVideo(Scene& scene, Transform& at, float size) {
   const float s = size / 60.f;
-  Shape(scene, at, "Reel", glm::vec2(22) * s, kWhite, glm::vec2(-12, 18) * s, true);
-  Shape(scene, at, "Reel", glm::vec2(22) * s, kWhite, glm::vec2(10, 18) * s, true);
-  Shape(scene, at, "Body", glm::vec2(44, 30) * s, kWhite, glm::vec2(-4, -6) * s, false, 6 * s);
-  Shape(scene, at, "Lens", glm::vec2(14, 20) * s, kWhite, glm::vec2(24, -6) * s, false, 3 * s);
+  Shape(scene, at, "Reel", glm::vec2(22) * s, palette::White, glm::vec2(-12, 18) * s, true);
+  Shape(scene, at, "Reel", glm::vec2(22) * s, palette::White, glm::vec2(10, 18) * s, true);
+  Shape(scene, at, "Body", glm::vec2(44, 30) * s, palette::White, glm::vec2(-4, -6) * s, false, 6 * s);
+  Shape(scene, at, "Lens", glm::vec2(14, 20) * s, palette::White, glm::vec2(24, -6) * s, false, 3 * s);
 }
-
-void PlayClick(Scene& scene) { PlayGameSound(scene, CLICK_SOUND); }
 
 // --- Screens -------------------------------------------------------------------------------------
 
@@ -150,19 +127,17 @@ PanelSettings Overlay(PanelAnimation open, int sortOrder) {
 
 CoinsPanel& BuildCounter(Scene& scene, UiCanvas& canvas, SceneObject*& coin) {
   // Top right: the level sits in the middle and a tester's button at the top left.
-  UiRect& rect = Element(scene, canvas.GetTransform(), "Coins Panel", {1, 1}, {290, 112}, {-30, -40}, {1, 1});
-  UiImage& pill = rect.Object().AddComponent<UiImage>();
-  pill.Color = kPill;
-  pill.CornerRadius = 56;
-  pill.RaycastTarget = false;
-  AddPanelSkinSetters(pill);
+  UiImage& pill = widgets::Card(scene, canvas.GetTransform(), "Coins Panel", {1, 1}, {290, 112}, 56, {-30, -40},
+                                palette::CoinCard);
+  UiRect& rect = *pill.Object().GetComponent<UiRect>();
+  rect.Pivot = {1, 1};  // its top right corner at the anchor
   coin = &CoinIcon(scene, rect.GetTransform(), "Coin", 86, {0, 0}).Object();
   coin->GetComponent<UiRect>()->Place({0, 0.5f}, glm::vec2(86), {58, 0});
   auto& panel = rect.Object().AddComponent<CoinsPanel>();
   panel.Settings = Overlay({PanelAnimationKind::Scale, PanelSide::Top, 0.25f, Ease::OutBack, 0.6f, true}, 10);
   panel.Settings.OpenOnStart = true;  // and closes again unless ShowCoins is switched on
-  panel.CoinsText = &Text(scene, rect.GetTransform(), "Amount", "0", 64, {112, 0, 24, 0},
-                          UiAlignment::MiddleLeft);
+  panel.CoinsText = &widgets::Label(scene, rect.GetTransform(), "Amount", "0",
+                                    CoinText(64, {112, 0, 24, 0}, UiAlignment::MiddleLeft));
   return panel;
 }
 
@@ -172,11 +147,11 @@ CoinsAwardPanel& BuildAward(Scene& scene, UiCanvas& canvas, SceneObject& counter
   rect.GetTransform().SetLocalScale(glm::vec3(0.75f));
   auto& panel = rect.Object().AddComponent<CoinsAwardPanel>();
   panel.Settings = Overlay({PanelAnimationKind::Scale, PanelSide::Top, 0.35f, Ease::OutBack, 0.4f, true}, 12);
-  UiImage& glow = Shape(scene, rect.GetTransform(), "Glow", glm::vec2(560), {1.f, 0.9f, 0.4f, 0.22f}, {0, 60}, true);
-  Shape(scene, glow.GetTransform(), "Core", glm::vec2(400), {1.f, 0.95f, 0.6f, 0.3f}, {0, 0}, true);
+  UiImage& glow = Shape(scene, rect.GetTransform(), "Glow", glm::vec2(560), palette::CoinGlow, {0, 60}, true);
+  Shape(scene, glow.GetTransform(), "Core", glm::vec2(400), palette::CoinGlowCore, {0, 0}, true);
   CoinIcon(scene, rect.GetTransform(), "Big Coin", 230, {0, 70});
   UiRect& reward = Element(scene, rect.GetTransform(), "Reward", {0.5f, 0.f}, {700, 170}, {0, 40}, {0.5f, 0});
-  panel.RewardCoinsText = &Text(scene, reward.GetTransform(), "Text", "+0", 150);
+  panel.RewardCoinsText = &widgets::Label(scene, reward.GetTransform(), "Text", "+0", CoinText(150));
   // Last, so the flying icons draw over everything else on the card.
   panel.CoinsParent = &Element(scene, rect.GetTransform(), "Shower", {0.5f, 0.5f}, glm::vec2(10), {0, 70}).Object();
   panel.CoinsTarget = &counterCoin;
@@ -186,13 +161,12 @@ CoinsAwardPanel& BuildAward(Scene& scene, UiCanvas& canvas, SceneObject& counter
 
 PowerupButtonBehaviour& BuildUpgradeButton(Scene& scene, Transform& parent, const UpgradeLook& look,
                                            float x) {
-  UiRect& rect = Element(scene, parent, look.Name, {0.5f, 0.5f}, {310, 420}, {x, 0});
-  UiImage& outline = rect.Object().AddComponent<UiImage>();
-  outline.Color = kInk;
-  outline.CornerRadius = 48;
-  outline.ShadowOffset = {0, -14};
-  outline.ShadowColor = {0.f, 0.f, 0.f, 0.3f};
-  UiImage& background = Shape(scene, rect.GetTransform(), "Background", {0, 0}, look.Colour);
+  // The card's ink shows as a rim around its coloured face; a press tints the face.
+  UiButton& button = widgets::Button(scene, parent, look.Name, nullptr, {0.5f, 0.5f}, {310, 420}, {x, 0},
+                                     {.Face = palette::CoinInk, .Lip = palette::CardShadow, .LipDepth = 14,
+                                      .Radius = 48, .PressedScale = kPressedScale, .Clicks = true});
+  UiImage& outline = *button.Object().GetComponent<UiImage>();
+  UiImage& background = Shape(scene, button.GetTransform(), "Background", {0, 0}, look.Colour);
   background.GetComponent<UiRect>()->Stretch({9, 9, 9, 9});
   background.CornerRadius = 40;
   background.ShadowOffset = {0, -10};
@@ -200,36 +174,30 @@ PowerupButtonBehaviour& BuildUpgradeButton(Scene& scene, Transform& parent, cons
 
   Transform& face = background.GetTransform();
   UiRect& name = Element(scene, face, "Name", {0.5f, 1.f}, {300, 64}, {0, -16}, {0.5f, 1});
-  Text(scene, name.GetTransform(), "Text", look.Label, 42)
-      .Object()
-      .AddComponent<LocalizationTextSetterBehaviour>()
-      .TextField = look.Key;
-  UiImage& iconBack = Shape(scene, face, "Icon", glm::vec2(170), {1.f, 1.f, 1.f, 0.92f}, {0, 40}, true);
+  widgets::Localize(widgets::Label(scene, name.GetTransform(), "Text", look.Label, CoinText(42)), look.Key);
+  UiImage& iconBack = Shape(scene, face, "Icon", glm::vec2(170), palette::IconDisc, {0, 40}, true);
   Transform& icon = iconBack.GetTransform();
   if (look.Type == UpgradeType::Strength) DrawGlove(scene, icon, 130, {0, 0});
   if (look.Type == UpgradeType::Health) DrawCross(scene, icon, 150);
   if (look.Type == UpgradeType::Stretch) DrawSpring(scene, icon, 150);
   UiRect& level = Element(scene, face, "Level", {0.5f, 0.f}, {300, 60}, {0, 104}, {0.5f, 0});
 
-  UiImage& pricePill = Shape(scene, face, "Price", {250, 80}, {0.f, 0.f, 0.f, 0.22f}, {0, 0}, false, 40);
+  UiImage& pricePill = Shape(scene, face, "Price", {250, 80}, palette::PricePill, {0, 0}, false, 40);
   pricePill.GetComponent<UiRect>()->Place({0.5f, 0.f}, {250, 80}, {0, 18}, {0.5f, 0});
-  auto& button = rect.Object().AddComponent<UiButton>();
   button.TargetGraphic = &background;
-  button.PressedScale = kPressedScale;
-  button.OnClick.Subscribe([&scene] { PlayClick(scene); });
 
-  auto& powerup = rect.Object().AddComponent<PowerupButtonBehaviour>();
+  auto& powerup = button.Object().AddComponent<PowerupButtonBehaviour>();
   powerup.UpgradeType = look.Type;
   powerup.Button = &button;
   powerup.BackgroundImage = &background;
   powerup.OutlineImage = &outline;
-  powerup.LevelText = &Text(scene, level.GetTransform(), "Text", "Lv. 1", 46);
+  powerup.LevelText = &widgets::Label(scene, level.GetTransform(), "Text", "Lv. 1", CoinText(46));
   powerup.CoinIcon = &CoinIcon(scene, pricePill.GetTransform(), "Coin", 54, {-70, 0}).Object();
   UiRect& video = Element(scene, pricePill.GetTransform(), "Video", {0.5f, 0.5f}, {60, 60}, {-72, 0});
   DrawVideo(scene, video.GetTransform(), 56);
   video.Object().SetActive(false);
   powerup.VideoIcon = &video.Object();
-  powerup.PriceText = &Text(scene, pricePill.GetTransform(), "Text", "10", 50, {80, 0, 16, 0});
+  powerup.PriceText = &widgets::Label(scene, pricePill.GetTransform(), "Text", "10", CoinText(50, {80, 0, 16, 0}));
   return powerup;
 }
 

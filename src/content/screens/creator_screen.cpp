@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "content/screens/palette.h"
+#include "content/screens/widgets.h"
 #include "game/creator/camera_edit_behaviour.h"
 #include "game/creator/camera_slider_behaviour.h"
 #include "game/creator/color_picker_panel.h"
@@ -48,14 +50,6 @@ constexpr int kHoldAreasSortOrder = 44;
 constexpr float kEditorHeight = 1000.f;
 constexpr float kHoldAreaSize = 120.f;
 
-constexpr glm::vec4 kPanel{0.09f, 0.08f, 0.17f, 0.94f};
-constexpr glm::vec4 kRow{0.17f, 0.16f, 0.3f, 1.f};
-constexpr glm::vec4 kButton{0.32f, 0.34f, 0.62f, 1.f};
-constexpr glm::vec4 kAccent{0.98f, 0.72f, 0.18f, 1.f};
-constexpr glm::vec4 kInk{0.09f, 0.08f, 0.17f, 1.f};
-constexpr glm::vec4 kWhite{1.f};
-constexpr glm::vec4 kTrack{0.3f, 0.3f, 0.42f, 1.f};
-
 constexpr float kTextSize = 38.f;
 
 // --- Building blocks ---------------------------------------------------------------------------
@@ -76,30 +70,26 @@ UiImage& Box(SceneObject& parent, const std::string& name, glm::vec2 anchor, glm
   return image;
 }
 
-UiText& Label(SceneObject& parent, std::string_view text, float size = kTextSize,
-              UiAlignment alignment = UiAlignment::MiddleCenter, const glm::vec4& color = kWhite) {
-  SceneObject& object = parent.GetScene().CreateObject("Label", &parent.GetTransform());
-  EnsureUiRect(object).Stretch({16, 0, 16, 0});
-  UiText& label = object.AddComponent<UiText>();
-  label.SetText(text);
-  label.SetFontSize(size);
-  label.SetBold(true);
-  label.Alignment = alignment;
-  label.Color = color;
-  label.RaycastTarget = false;
-  return label;
+// The editor's words, a little in from the sides.
+widgets::TextLook CreatorText(float size = kTextSize, UiAlignment alignment = UiAlignment::MiddleCenter,
+                              glm::vec4 colour = palette::White) {
+  return {.Size = size, .Colour = colour, .Alignment = alignment, .Insets = {16, 0, 16, 0}};
 }
 
-UiButton& Button(SceneObject& parent, const std::string& name, std::string_view text, glm::vec2 size,
-                 glm::vec2 at, std::function<void()> action, const glm::vec4& color = kButton,
+UiText& Label(SceneObject& parent, std::string_view text, float size = kTextSize,
+              UiAlignment alignment = UiAlignment::MiddleCenter, const glm::vec4& color = palette::White) {
+  return widgets::Label(parent.GetScene(), parent.GetTransform(), "Label", text, CreatorText(size, alignment, color));
+}
+
+// Dark words on the accent, white on the others.
+UiButton& Button(SceneObject& parent, const std::string& name, const char* text, glm::vec2 size,
+                 glm::vec2 at, std::function<void()> action, const glm::vec4& color = palette::CreatorButton,
                  glm::vec2 anchor = {0.5f, 0.5f}) {
-  UiImage& face = Box(parent, name, anchor, size, at, color);
-  face.ShadowOffset = {0, -6};
-  auto& button = face.Object().AddComponent<UiButton>();
-  button.PressedScale = 0.95f;
-  if (!text.empty()) Label(face.Object(), text, kTextSize, UiAlignment::MiddleCenter, color == kAccent ? kInk : kWhite);
-  button.OnClick.Subscribe(std::move(action));
-  return button;
+  const glm::vec4 words = color == palette::CreatorAccent ? palette::CreatorInk : palette::White;
+  return widgets::Button(parent.GetScene(), parent.GetTransform(), name.c_str(), text, anchor, size, at,
+                         {.Face = color, .LipDepth = 6, .Radius = 18, .PressedScale = 0.95f,
+                          .Text = CreatorText(kTextSize, UiAlignment::MiddleCenter, words)},
+                         std::move(action));
 }
 
 // Calls a member of a component that may be gone by the time the control is used.
@@ -111,11 +101,11 @@ std::function<void()> Call(T& target, void (T::*member)(Args...), Args... args) 
 }
 
 UiSlider& Slider(SceneObject& parent, const std::string& name, glm::vec2 size, glm::vec2 at, float min, float max) {
-  UiImage& track = Box(parent, name, {0.5f, 0.5f}, size, at, kTrack, size.y / 2.f);
-  UiImage& fill = Box(track.Object(), "Fill", {0.f, 0.f}, {0, 0}, {0, 0}, kAccent, size.y / 2.f);
+  UiImage& track = Box(parent, name, {0.5f, 0.5f}, size, at, palette::CreatorTrack, size.y / 2.f);
+  UiImage& fill = Box(track.Object(), "Fill", {0.f, 0.f}, {0, 0}, {0, 0}, palette::CreatorAccent, size.y / 2.f);
   fill.RaycastTarget = false;
   EnsureUiRect(fill.Object()).Stretch();
-  UiImage& handle = Box(track.Object(), "Handle", {0.f, 0.f}, {0, 0}, {0, 0}, kWhite, 30.f);
+  UiImage& handle = Box(track.Object(), "Handle", {0.f, 0.f}, {0, 0}, {0, 0}, palette::White, 30.f);
   handle.RaycastTarget = false;
   EnsureUiRect(handle.Object()).Pivot = {0.5f, 0.5f};
   EnsureUiRect(handle.Object()).SizeDelta = {60.f, 16.f};
@@ -129,12 +119,12 @@ UiSlider& Slider(SceneObject& parent, const std::string& name, glm::vec2 size, g
 
 UiInputField& Field(SceneObject& parent, const std::string& name, glm::vec2 size, glm::vec2 at,
                     std::string_view placeholder, UiInputContent content) {
-  UiImage& box = Box(parent, name, {0.5f, 0.5f}, size, at, kWhite);
+  UiImage& box = Box(parent, name, {0.5f, 0.5f}, size, at, palette::White);
   auto& field = box.Object().AddComponent<UiInputField>();
   field.ContentType = content;
   field.CharacterLimit = 9;
-  field.TextComponent = Ref<UiText>(&Label(box.Object(), "", kTextSize + 4, UiAlignment::MiddleCenter, kInk));
-  UiText& hint = Label(box.Object(), placeholder, kTextSize, UiAlignment::MiddleCenter, {0.5f, 0.5f, 0.6f, 1.f});
+  field.TextComponent = Ref<UiText>(&Label(box.Object(), "", kTextSize + 4, UiAlignment::MiddleCenter, palette::CreatorInk));
+  UiText& hint = Label(box.Object(), placeholder, kTextSize, UiAlignment::MiddleCenter, palette::CreatorHint);
   field.Placeholder = Ref<UiText>(&hint);
   return field;
 }
@@ -142,7 +132,7 @@ UiInputField& Field(SceneObject& parent, const std::string& name, glm::vec2 size
 // --- The picker ---------------------------------------------------------------------------------
 
 ColorPickerPanel& BuildPicker(SceneObject& editor) {
-  UiImage& sheet = Box(editor, "Color Picker Screen", {0.5f, 0.5f}, {1080, kEditorHeight}, {0, 0}, kInk, 0.f);
+  UiImage& sheet = Box(editor, "Color Picker Screen", {0.5f, 0.5f}, {1080, kEditorHeight}, {0, 0}, palette::CreatorInk, 0.f);
   SceneObject& root = sheet.Object();
   auto& panel = root.AddComponent<ColorPickerPanel>();
   panel.Settings.ClosesWithParent = true;
@@ -151,7 +141,7 @@ ColorPickerPanel& BuildPicker(SceneObject& editor) {
   UiRect& title = Element(root, "Title", {0.5f, 1.f}, {1000, 100}, {0, -70});
   panel.ColorTitle = Ref<UiText>(&Label(title.Object(), "Colour", 48.f));
 
-  UiImage& swatch = Box(root, "Swatch", {0.5f, 1.f}, {300, 220}, {-300, -260}, kWhite, 24.f);
+  UiImage& swatch = Box(root, "Swatch", {0.5f, 1.f}, {300, 220}, {-300, -260}, palette::White, 24.f);
   auto& picker = root.AddComponent<UiColorPicker>();
   picker.Swatch = Ref<UiImage>(&swatch);
   UiInputField& hex = Field(root, "Hex", {480, 110}, {0, 0}, "#rrggbb", UiInputContent::Standard);
@@ -171,13 +161,13 @@ ColorPickerPanel& BuildPicker(SceneObject& editor) {
       p->OnCancelClick();
       p->Close();
     }
-  }, kButton, {0.5f, 0.f});
+  }, palette::CreatorButton, {0.5f, 0.f});
   Button(root, "Done", "Done", {420, 120}, {230, 120}, [ref = Ref<ColorPickerPanel>(&panel)] {
     if (ColorPickerPanel* p = ref.Get()) {
       p->OnDoneClick();
       p->Close();
     }
-  }, kAccent, {0.5f, 0.f});
+  }, palette::CreatorAccent, {0.5f, 0.f});
   panel.ColorPicker = Ref<UiColorPicker>(&picker);
   return panel;
 }
@@ -201,8 +191,8 @@ void BuildColoursPage(SceneObject& page, const SkinsManager& skins) {
   for (const SkinTag& tag : skins.SkinsTagManager().ColorSkinTagsContainer().SkinTags()) {
     if (tag.IsNotSet()) continue;
     const glm::vec2 at = Cell(index++, 3, {350, 84}, 370);
-    UiImage& face = Box(page, tag.Name() + " Colour", {0.5f, 0.5f}, {336, 72}, at, kRow);
-    UiImage& chip = Box(face.Object(), "Chip", {0.f, 0.5f}, {52, 52}, {40, 0}, kWhite, 26.f);
+    UiImage& face = Box(page, tag.Name() + " Colour", {0.5f, 0.5f}, {336, 72}, at, palette::CreatorRow);
+    UiImage& chip = Box(face.Object(), "Chip", {0.f, 0.5f}, {52, 52}, {40, 0}, palette::White, 26.f);
     chip.RaycastTarget = false;
     auto& setter = chip.Object().AddComponent<SkinSetter>();
     UiRect& name = Element(face.Object(), "Name", {0.5f, 0.5f}, {260, 72}, {34, 0});
@@ -248,24 +238,24 @@ VirtualCamera* PlayerFollowCamera(Scene& scene) {
 void BuildLooksPage(SceneObject& page, const SkinsManager& skins) {
   Scene& scene = page.GetScene();
   UiRect& heading = Element(page, "Gradients", {0.5f, 0.5f}, {1000, 70}, {0, 380});
-  Label(heading.Object(), "Gradients: top and bottom", kTextSize, UiAlignment::MiddleLeft, kAccent);
+  Label(heading.Object(), "Gradients: top and bottom", kTextSize, UiAlignment::MiddleLeft, palette::CreatorAccent);
   float y = 290.f;
   for (const SkinTag& tag : skins.SkinsTagManager().GradientSkinTagsContainer().SkinTags()) {
     if (tag.IsNotSet()) continue;
-    UiImage& row = Box(page, tag.Name() + " Gradient", {0.5f, 0.5f}, {1000, 90}, {0, y}, kRow);
+    UiImage& row = Box(page, tag.Name() + " Gradient", {0.5f, 0.5f}, {1000, 90}, {0, y}, palette::CreatorRow);
     UiRect& name = Element(row.Object(), "Name", {0.f, 0.5f}, {520, 90}, {280, 0});
     auto& edit = row.Object().AddComponent<GradientEditBehaviour>();
     edit.ColorType = tag;
     edit.GradientNameText = Ref<UiText>(&Label(name.Object(), "", kTextSize, UiAlignment::MiddleLeft));
     UiButton& top = Button(row.Object(), "Top", "Top", {200, 72}, {-340, 0},
-                           Call(edit, &GradientEditBehaviour::OnTopButtonClick), kWhite, {1.f, 0.5f});
+                           Call(edit, &GradientEditBehaviour::OnTopButtonClick), palette::White, {1.f, 0.5f});
     UiButton& bottom = Button(row.Object(), "Bottom", "Bottom", {200, 72}, {-120, 0},
-                              Call(edit, &GradientEditBehaviour::OnBotButtonClick), kWhite, {1.f, 0.5f});
+                              Call(edit, &GradientEditBehaviour::OnBotButtonClick), palette::White, {1.f, 0.5f});
     // Their labels sit on the gradient's own colours: an outline keeps them readable.
     for (UiButton* end : {&top, &bottom})
       if (UiText* text = end->Object().GetComponentInChildren<UiText>()) {
         text->OutlineWidth = 4.f;
-        text->OutlineColor = kInk;
+        text->OutlineColor = palette::CreatorInk;
       }
     edit.TopButton = Ref<UiImage>(top.Object().GetComponent<UiImage>());
     edit.BotButton = Ref<UiImage>(bottom.Object().GetComponent<UiImage>());
@@ -274,14 +264,14 @@ void BuildLooksPage(SceneObject& page, const SkinsManager& skins) {
 
   y -= 30.f;
   UiRect& materials = Element(page, "Materials", {0.5f, 0.5f}, {1000, 70}, {0, y});
-  Label(materials.Object(), "The player's materials", kTextSize, UiAlignment::MiddleLeft, kAccent);
+  Label(materials.Object(), "The player's materials", kTextSize, UiAlignment::MiddleLeft, palette::CreatorAccent);
   y -= 90.f;
   const char* names[] = {"Player Skin", "Player Shorts", "Player Shoes", "Player Trim"};
   int index = 0;
   for (const char* material : names) {
     const glm::vec2 at = Cell(index++, 2, {500, 100}, y);
-    UiImage& face = Box(page, std::string(material) + " Material", {0.5f, 0.5f}, {480, 86}, at, kRow);
-    UiImage& chip = Box(face.Object(), "Chip", {0.f, 0.5f}, {60, 60}, {46, 0}, kWhite, 30.f);
+    UiImage& face = Box(page, std::string(material) + " Material", {0.5f, 0.5f}, {480, 86}, at, palette::CreatorRow);
+    UiImage& chip = Box(face.Object(), "Chip", {0.f, 0.5f}, {60, 60}, {46, 0}, palette::White, 30.f);
     chip.RaycastTarget = false;
     UiRect& name = Element(face.Object(), "Name", {0.5f, 0.5f}, {380, 86}, {40, 0});
     auto& edit = face.Object().AddComponent<MaterialEditorBehaviour>();
@@ -306,19 +296,19 @@ void BuildObjectsPage(SceneObject& page) {
   for (const Switch& s : switches) {
     SceneObject* target = scene.FindObject(s.Object, true);
     if (!target) continue;
-    UiImage& row = Box(page, std::string(s.Label) + " Switch", {0.5f, 0.5f}, {940, 110}, {0, y}, kRow);
+    UiImage& row = Box(page, std::string(s.Label) + " Switch", {0.5f, 0.5f}, {940, 110}, {0, y}, palette::CreatorRow);
     UiRect& name = Element(row.Object(), "Name", {0.f, 0.5f}, {640, 110}, {340, 0});
     auto& edit = row.Object().AddComponent<SceneObjectToggleEditBehaviour>();
     edit.SceneObjectToToggle = Ref<SceneObject>(target);
     edit.SceneObjectNameText = Ref<UiText>(&Label(name.Object(), s.Label, kTextSize + 4, UiAlignment::MiddleLeft));
     auto& nameButton = name.Object().AddComponent<UiButton>();
-    name.Object().AddComponent<UiImage>().Color = glm::vec4(0.f);
+    name.Object().AddComponent<UiImage>().Color = palette::Clear;
     nameButton.OnClick.Subscribe(Call(edit, &SceneObjectToggleEditBehaviour::OnToggleNameClick));
 
-    UiImage& track = Box(row.Object(), "Switch", {1.f, 0.5f}, {160, 80}, {-110, 0}, kTrack, 40.f);
-    UiImage& on = Box(track.Object(), "On", {0.5f, 0.5f}, {160, 80}, {0, 0}, kAccent, 40.f);
+    UiImage& track = Box(row.Object(), "Switch", {1.f, 0.5f}, {160, 80}, {-110, 0}, palette::CreatorTrack, 40.f);
+    UiImage& on = Box(track.Object(), "On", {0.5f, 0.5f}, {160, 80}, {0, 0}, palette::CreatorAccent, 40.f);
     on.RaycastTarget = false;
-    Box(on.Object(), "Knob", {1.f, 0.5f}, {64, 64}, {-40, 0}, kWhite, 32.f).RaycastTarget = false;
+    Box(on.Object(), "Knob", {1.f, 0.5f}, {64, 64}, {-40, 0}, palette::White, 32.f).RaycastTarget = false;
     auto& toggle = track.Object().AddComponent<UiToggle>();
     toggle.Graphic = Ref<UiGraphic>(&on);
     edit.Toggle = Ref<UiToggle>(&toggle);
@@ -334,14 +324,15 @@ ProgressionEditBehaviour& BuildLevelPage(SceneObject& page) {
   auto& progression = page.AddComponent<ProgressionEditBehaviour>();
   progression.RebuildLevel = true;
   UiRect& heading = Element(page, "Heading", {0.5f, 0.5f}, {1000, 80}, {0, 340});
-  Label(heading.Object(), "Jump to a level (it is built at once)", kTextSize, UiAlignment::MiddleCenter, kAccent);
+  Label(heading.Object(), "Jump to a level (it is built at once)", kTextSize, UiAlignment::MiddleCenter,
+        palette::CreatorAccent);
   Button(page, "Previous Level", "< Previous", {440, 130}, {-240, 200},
          Call(progression, &ProgressionEditBehaviour::OnPreviousLevelClick));
   Button(page, "Next Level", "Next >", {440, 130}, {240, 200}, Call(progression, &ProgressionEditBehaviour::OnNextLevelClick));
   UiInputField& field = Field(page, "Level Field", {440, 130}, {-240, 20}, "Level number", UiInputContent::IntegerNumber);
   progression.LevelInputField = Ref<UiInputField>(&field);
   Button(page, "Go To Level", "Go", {440, 130}, {240, 20}, Call(progression, &ProgressionEditBehaviour::OnGoToLevelClick),
-         kAccent);
+         palette::CreatorAccent);
   return progression;
 }
 
@@ -400,10 +391,10 @@ void BuildTabs(SceneObject& editor, CreatorPanel& panel, const std::vector<Scene
     Button(editor, std::string(names[i]) + " Tab", names[i], {width - 12.f, 110.f}, at, [show, i] {
       for (std::size_t p = 0; p < show->size(); ++p)
         if (SceneObject* page = (*show)[p].Get()) page->SetActive(p == i);
-    }, kButton, {0.f, 1.f});
+    }, palette::CreatorButton, {0.f, 1.f});
   }
   Button(editor, "Leave Creator", "Close", {width - 12.f, 110.f}, {-width / 2.f, -70.f},
-         Call(panel, &CreatorPanel::OnCloseCreatorPanelClick), kAccent, {1.f, 1.f});
+         Call(panel, &CreatorPanel::OnCloseCreatorPanelClick), palette::CreatorAccent, {1.f, 1.f});
 }
 
 template <class Panel>
@@ -459,7 +450,7 @@ CreatorScreen BuildCreatorScreen(Scene& scene, const CreatorScreenOptions& optio
   entry.Settings.CloseSiblingsOnOpen = true;
 
   UiImage& editorSheet = Box(root, "Creator Editor", {0.5f, 0.f}, {1080, kEditorHeight}, {0, kEditorHeight / 2},
-                             kPanel, 0.f);
+                             palette::CreatorSheet, 0.f);
   SceneObject& editor = editorSheet.Object();
   auto& panel = editor.AddComponent<CreatorPanel>();
   panel.Settings.OpenOnStart = options.OpenOnStart;
@@ -467,7 +458,7 @@ CreatorScreen BuildCreatorScreen(Scene& scene, const CreatorScreenOptions& optio
   panel.OpenPanel = Ref<PanelBase>(&panel);
   panel.ClosePanel = Ref<PanelBase>(&entry);
   Button(entryRect.Object(), "Open Creator", "Creator", {190, 96}, {-10, 0},
-         Call(panel, &CreatorPanel::OnOpenCreatorPanelClick), kAccent);
+         Call(panel, &CreatorPanel::OnOpenCreatorPanelClick), palette::CreatorAccent);
 
   // The pages sit in one holder: the screen switches its content as a whole, the tabs a page.
   UiRect& holder = Element(editor, "Pages", {0.5f, 0.5f}, {0, 0});

@@ -7,6 +7,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/screens/palette.h"
+#include "content/screens/widgets.h"
 #include "game/boxers/boxer_behaviour.h"
 #include "game/boxers/gloves/glove_launcher_behaviour.h"
 #include "game/boxers/gloves/gloves_controller.h"
@@ -17,7 +19,6 @@
 #include "game/levels/level_controller.h"
 #include "game/levels/level_part_behaviour.h"
 #include "game/localization/localization_manager.h"
-#include "game/localization/localization_text_setter_behaviour.h"
 #include "game/player/player_behaviour.h"
 #include "game/screens/accuracy_panel.h"
 #include "game/screens/bonus_level_panel.h"
@@ -47,42 +48,21 @@
 namespace sj {
 namespace {
 
-const glm::vec4 kWhite{1.f};
-const glm::vec4 kInk{0.12f, 0.09f, 0.26f, 1.f};
-const glm::vec4 kPill{0.09f, 0.07f, 0.2f, 0.5f};
-const glm::vec4 kGold{1.f, 0.8f, 0.2f, 1.f};
-const glm::vec4 kGoldDark{0.8f, 0.5f, 0.05f, 1.f};
-const glm::vec4 kOrange{1.f, 0.45f, 0.15f, 1.f};
-const glm::vec4 kGrey{0.86f, 0.86f, 0.9f, 1.f};
-const glm::vec4 kGreyDark{0.55f, 0.55f, 0.62f, 1.f};
-
 constexpr int kPartSegments = 5;
 constexpr int kBotFinger = 9;               // apart from the screen bot's and the fighter's
 constexpr float kBotSecondsBeforePress = 0.3f;  // real seconds the button shows first
 
 // --- Building blocks ---------------------------------------------------------------------------
 
-// A text filling its parent; with a key its words come from the language table.
-UiText& Label(Scene& scene, Component& parent, const char* name, float size, glm::vec4 color,
-              const char* key = nullptr, float outline = 0.f) {
-  UiRect& rect = Element(scene, parent, name, {0.5f, 0.5f}, {0, 0});
-  rect.Stretch();
-  UiText& label = rect.Object().AddComponent<UiText>();
-  label.SetFontSize(size);
-  label.SetBold(true);
-  label.Color = color;
-  label.RaycastTarget = false;
-  label.OutlineWidth = outline;
-  label.OutlineColor = kInk;
-  if (key) rect.Object().AddComponent<LocalizationTextSetterBehaviour>().TextField = key;
-  return label;
+// The display's words, outlined in the game's ink.
+widgets::TextLook HudText(float size, glm::vec4 colour, float outline = 0.f) {
+  return {.Size = size, .Colour = colour, .Outline = outline, .OutlineColour = palette::Ink};
 }
 
+// A panel of the display: it leaves the presses it does not use to the game.
 template <class Panel>
 Panel& MakePanel(Scene& scene, Component& parent, const char* name) {
-  SceneObject& object = scene.CreateObject(name, &parent.GetTransform());
-  EnsureUiRect(object).Stretch();
-  Panel& panel = object.AddComponent<Panel>();
+  Panel& panel = widgets::FullScreen<Panel>(scene, parent.GetTransform(), name);
   panel.Settings.BlocksInputBelow = false;
   return panel;
 }
@@ -94,12 +74,6 @@ Panel& MakeFollowingPanel(Scene& scene, Component& parent, const char* name) {
   panel.Settings.OpensWithParent = true;
   panel.Settings.ClosesWithParent = true;
   return panel;
-}
-
-SkinSetter& Tinted(UiImage& image, const SkinTag& tag) {
-  SkinSetter& setter = image.Object().AddComponent<SkinSetter>();
-  setter.ModuleGraphic.SetColorType(tag);
-  return setter;
 }
 
 // --- The perfect punch -------------------------------------------------------------------------
@@ -116,26 +90,28 @@ PerfectPanel& BuildPerfect(Scene& scene, PlayingPanel& playing, Hud& hud) {
   UiRect& content = Element(scene, perfect, "Content", {0.5f, 0.5f}, {0, 0});
   content.Stretch();
 
-  UiImage& bar = Box(scene, content, "Perfect Slider", kAt, {300, 56}, kPill, 28);
-  UiImage& fill = Box(scene, bar, "Fill", {0.5f, 0.5f}, {284, 40}, kGold, 20);
+  UiImage& bar = Box(scene, content, "Perfect Slider", kAt, {300, 56}, palette::Card, 28);
+  UiImage& fill = Box(scene, bar, "Fill", {0.5f, 0.5f}, {284, 40}, palette::Gold, 20);
   fill.Type = UiImageType::Filled;
   fill.SetFillAmount(0.f);
   UiRect& caption = Element(scene, bar, "Caption", {0.5f, 1.f}, {300, 60}, {0, 40});
-  Label(scene, caption, "Text", 40, kWhite, "perfect", 4.f);
+  widgets::Localize(widgets::Label(scene, caption, "Text", "", HudText(40, palette::White, 4.f)),
+                    "perfect");
   perfect.Slider = &bar.Object();
   perfect.PerfectFill = &fill;
 
-  UiImage& face = Box(scene, content, "Perfect Button", kAt, {260, 260}, kOrange, 0.f);
-  face.Shape = UiImageShape::Ellipse;
-  face.RaycastTarget = true;
-  face.ShadowOffset = {0, -14};
-  face.ShadowColor = kGoldDark;
-  Box(scene, face, "Ring", {0.5f, 0.5f}, {230, 230}, kGold, 0.f).Shape = UiImageShape::Ellipse;
-  Label(scene, face, "Text", 50, kWhite, "perfect", 5.f);
-  UiButton& button = face.Object().AddComponent<UiButton>();
-  button.PressedScale = 0.9f;
   PerfectPanel* panel = &perfect;
-  button.OnClick.Subscribe([panel] { panel->OnPerfectClick(); });
+  UiButton& button = widgets::Button(
+      scene, content.GetTransform(), "Perfect Button", nullptr, kAt, {260, 260}, {0, 0},
+      {.Face = palette::Orange, .Lip = palette::GoldLip, .LipDepth = 14, .Radius = 0.f,
+       .PressedScale = 0.9f},
+      [panel] { panel->OnPerfectClick(); });
+  UiImage& face = *button.Object().GetComponent<UiImage>();
+  face.Shape = UiImageShape::Ellipse;
+  Box(scene, face, "Ring", {0.5f, 0.5f}, {230, 230}, palette::Gold, 0.f).Shape =
+      UiImageShape::Ellipse;
+  widgets::Localize(widgets::Label(scene, face, "Text", "", HudText(50, palette::White, 5.f)),
+                    "perfect");
   perfect.PerfectButton = &face.Object();
   perfect.CloseStartScreen = [&scene] {
     if (StartPanel* start = PanelRegistry::Of(scene).Get<StartPanel>()) start->Close();
@@ -149,10 +125,10 @@ PerfectPanel& BuildPerfect(Scene& scene, PlayingPanel& playing, Hud& hud) {
 
 // A round end of the parts bar with a level number in it.
 UiText& LevelBadge(Scene& scene, Component& bar, const char* name, float x) {
-  UiImage& badge = Box(scene, bar, name, {0.5f, 0.5f}, {96, 96}, kWhite, 0.f, {x, 0});
+  UiImage& badge = Box(scene, bar, name, {0.5f, 0.5f}, {96, 96}, palette::White, 0.f, {x, 0});
   badge.Shape = UiImageShape::Ellipse;
-  Tinted(badge, SkinTag::SliderFill());
-  return Label(scene, badge, "Number", 46, kWhite, nullptr, 4.f);
+  widgets::PaintedBy(badge, SkinTag::SliderFill());
+  return widgets::Label(scene, badge, "Number", "", HudText(46, palette::White, 4.f));
 }
 
 // In development builds a level number skips when pressed.
@@ -172,16 +148,16 @@ LevelPartsProgressBarBehaviour& BuildPartsBar(Scene& scene, Component& parent) {
   const float start = -0.5f * width + kSegment / 2;
   for (int i = 0; i < kPartSegments; ++i) {
     const std::string name = "Part " + std::to_string(i + 1);
-    UiImage& segment = Box(scene, bar, name.c_str(), {0.5f, 0.5f}, {kSegment, 36}, kWhite, 18,
-                           {start + i * (kSegment + kGap), 0});
+    UiImage& segment = Box(scene, bar, name.c_str(), {0.5f, 0.5f}, {kSegment, 36}, palette::White,
+                           18, {start + i * (kSegment + kGap), 0});
     segment.ShadowOffset = {0, -6};
-    parts.Parts.emplace_back(&Tinted(segment, SkinTag::SliderBackground()));
+    parts.Parts.emplace_back(&widgets::PaintedBy(segment, SkinTag::SliderBackground()));
   }
   // The level's goal: a dot after the parts, lit once the last one is cleared.
-  UiImage& last = Box(scene, bar, "Last Part", {0.5f, 0.5f}, {30, 30}, kWhite, 0.f,
+  UiImage& last = Box(scene, bar, "Last Part", {0.5f, 0.5f}, {30, 30}, palette::White, 0.f,
                       {-start + kSegment / 2 + 26, 0});
   last.Shape = UiImageShape::Ellipse;
-  parts.LastPart = &Tinted(last, SkinTag::SliderBackground());
+  parts.LastPart = &widgets::PaintedBy(last, SkinTag::SliderBackground());
 
   LevelPartsProgressBarBehaviour* behaviour = &parts;
   parts.CurrentLevel = &LevelBadge(scene, bar, "Current Level", -340);
@@ -229,12 +205,11 @@ LevelProgressPanel& BuildProgress(Scene& scene, Component& parent) {
   progress.stageProgressSlider = &stage;
   if (scene.IsDevelopmentBuild()) {
     auto arrow = [&](const char* name, const char* text, float x) -> UiButton& {
-      UiImage& face = Box(scene, row, name, {0.5f, 0.5f}, {70, 56}, kGrey, 20, {x, 0});
-      face.RaycastTarget = true;
-      face.ShadowOffset = {0, -6};
-      face.ShadowColor = kGreyDark;
-      Label(scene, face, "Text", 40, kInk).SetText(text);
-      return face.Object().AddComponent<UiButton>();
+      UiButton& button = widgets::Button(
+          scene, row.GetTransform(), name, nullptr, {0.5f, 0.5f}, {70, 56}, {x, 0},
+          {.Face = palette::Grey, .Lip = palette::GreyLip, .LipDepth = 6, .Radius = 20});
+      widgets::Label(scene, button, "Text", text, HudText(40, palette::Ink));
+      return button;
     };
     progress.previousLevelButtonDEBUG = &arrow("Previous Level", "<", -310);
     progress.nextLevelButtonDEBUG = &arrow("Next Level", ">", 310);
@@ -272,11 +247,12 @@ ScorePanel& BuildScore(Scene& scene, Component& parent) {
   // Built but kept shut: nothing in play raises the run's score (only a loss resets it), and a
   // counter stuck at 0 reads as broken. The start, win and lose screens show the best score.
   score.Settings.OpensWithParent = false;
-  UiImage& card = Box(scene, score, "Score Card", {1.f, 1.f}, {250, 150}, kPill, 40, {-150, -400});
+  UiImage& card =
+      Box(scene, score, "Score Card", {1.f, 1.f}, {250, 150}, palette::Card, 40, {-150, -400});
   UiRect& number = Element(scene, card, "Score", {0.5f, 1.f}, {240, 90}, {0, -50});
-  score.ScoreText = &Label(scene, number, "Text", 70, kWhite, nullptr, 5.f);
+  score.ScoreText = &widgets::Label(scene, number, "Text", "", HudText(70, palette::White, 5.f));
   UiRect& best = Element(scene, card, "Best", {0.5f, 0.f}, {240, 50}, {0, 36});
-  score.BestScoreText = &Label(scene, best, "Text", 34, kGold);
+  score.BestScoreText = &widgets::Label(scene, best, "Text", "", HudText(34, palette::Gold));
   scene.CreateObject("Score Language Binding").AddComponent<ScoreLanguageBinding>().Score = &score;
   return score;
 }
@@ -324,8 +300,8 @@ ParticleSystem* BuildFeathers(Scene& scene, Camera* camera) {
   feathers.StartSize = {0.08f, 0.16f};
   feathers.AngularVelocity = {-180.f, 180.f};
   feathers.ColorMode = StartColorMode::RandomBetweenTwoColors;
-  feathers.StartColor = kWhite;
-  feathers.StartColorMax = glm::vec4(1.f, 0.85f, 0.95f, 1.f);
+  feathers.StartColor = palette::White;
+  feathers.StartColorMax = palette::FeatherPink;
   feathers.GravityModifier = 0.1f;
   feathers.Drag = 1.5f;
   feathers.ShapeAngle = 60.f;
@@ -340,10 +316,11 @@ BonusLevelPanel& BuildBonus(Scene& scene, PlayingPanel& playing, Camera* camera)
   bonus.Settings.ClosesWithParent = true;
   bonus.Settings.OpenAnimation = {PanelAnimationKind::Scale, PanelSide::Bottom, 0.35f,
                                   Ease::OutBack, 0.6f, true};
-  UiImage& ribbon = Box(scene, bonus, "Ribbon", {0.5f, 0.66f}, {900, 190}, kOrange, 40);
+  UiImage& ribbon = Box(scene, bonus, "Ribbon", {0.5f, 0.66f}, {900, 190}, palette::Orange, 40);
   ribbon.ShadowOffset = {0, -14};
-  ribbon.ShadowColor = kGoldDark;
-  Label(scene, ribbon, "Text", 110, kWhite, "bonus_level", 7.f);
+  ribbon.ShadowColor = palette::GoldLip;
+  widgets::Localize(widgets::Label(scene, ribbon, "Text", "", HudText(110, palette::White, 7.f)),
+                    "bonus_level");
   bonus.FeathersParticleSystem = BuildFeathers(scene, camera);
   return bonus;
 }
@@ -366,11 +343,14 @@ AccuracyPanel& BuildAccuracy(Scene& scene) {
   // the accuracy feature is off.
   PanelBase* win = PanelRegistry::Of(scene).Get<WinPanel>();
   auto& accuracy = MakeFollowingPanel<AccuracyPanel>(scene, *win, "AccuracyPanel");
-  UiImage& card = Box(scene, accuracy, "Accuracy Card", {0.5f, 0.36f}, {640, 220}, kPill, 50);
+  UiImage& card =
+      Box(scene, accuracy, "Accuracy Card", {0.5f, 0.36f}, {640, 220}, palette::Card, 50);
   UiRect& caption = Element(scene, card, "Caption", {0.5f, 1.f}, {600, 64}, {0, -46});
-  Label(scene, caption, "Text", 46, glm::vec4(1, 1, 1, 0.75f), "accuracy");
+  widgets::Localize(widgets::Label(scene, caption, "Text", "", HudText(46, palette::Caption)),
+                    "accuracy");
   UiRect& number = Element(scene, card, "Number", {0.5f, 0.f}, {600, 130}, {0, 80});
-  accuracy.AccuracyText = &Label(scene, number, "Text", 110, kGold, nullptr, 6.f);
+  accuracy.AccuracyText =
+      &widgets::Label(scene, number, "Text", "", HudText(110, palette::Gold, 6.f));
   accuracy.ShotsAndMisses = [&scene] {
     const auto counts = CurrentShotsAndMisses(scene);
     std::printf("accuracy: %d shots, %d misses\n", counts.first, counts.second);

@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,9 +10,10 @@
 
 #include "content/prefabs/audio_setup.h"
 #include "content/prefabs/skin_setters.h"
+#include "content/screens/palette.h"
+#include "content/screens/widgets.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/game_sounds.h"
-#include "game/localization/localization_text_setter_behaviour.h"
 #include "game/player/player_behaviour.h"
 #include "game/coins/coins_award_panel.h"
 #include "game/screens/lose_panel.h"
@@ -39,68 +39,19 @@ namespace {
 
 constexpr int kScreensSortOrder = 30;  // above the joystick (10) and the pop-ups (20)
 
-const glm::vec4 kWhite{1.f};
-const glm::vec4 kInk{0.12f, 0.09f, 0.26f, 1.f};
-const glm::vec4 kPill{0.09f, 0.07f, 0.2f, 0.5f};
-const glm::vec4 kGold{1.f, 0.8f, 0.2f, 1.f};
-const glm::vec4 kGoldDark{0.8f, 0.5f, 0.05f, 1.f};
-const glm::vec4 kGreen{0.3f, 0.82f, 0.36f, 1.f};
-const glm::vec4 kGreenDark{0.13f, 0.52f, 0.2f, 1.f};
-const glm::vec4 kRed{0.98f, 0.33f, 0.3f, 1.f};
-const glm::vec4 kPurple{0.58f, 0.36f, 0.98f, 1.f};
-const glm::vec4 kPurpleDark{0.34f, 0.18f, 0.66f, 1.f};
-const glm::vec4 kGrey{0.86f, 0.86f, 0.9f, 1.f};
-const glm::vec4 kGreyDark{0.55f, 0.55f, 0.62f, 1.f};
-
 // --- Building blocks ---------------------------------------------------------------------------
-
-// A big title with a dark outline, readable over any arena.
-UiText& Title(Scene& scene, Component& parent, const char* text, float size, glm::vec4 color,
-              float y) {
-  UiText& title = Label(scene, parent, "Title", text, size, color, {0.5f, 1.f}, {1040, size * 1.3f},
-                        {0, y});
-  title.OutlineWidth = size * 0.06f;
-  title.OutlineColor = kInk;
-  AddTextOutlineSkinSetters(title);
-  return title;
-}
-
-// The label's words come from the language table under `key` (the text given is what shows
-// until a table is loaded).
-UiText& Localize(UiText& label, const char* key) {
-  label.Object().AddComponent<LocalizationTextSetterBehaviour>().TextField = key;
-  return label;
-}
-
-UiText& ButtonLabel(UiButton& button) {
-  return *button.Object().GetTransform().Find("Label")->Object().GetComponent<UiText>();
-}
 
 void PlayClick(Scene& scene) { PlayGameSound(scene, CLICK_SOUND); }
 
-// A chunky button with a lip, that squashes while pressed and clicks.
-UiButton& Button(Scene& scene, Component& parent, const char* name, const char* text,
-                 glm::vec2 anchor, glm::vec2 size, glm::vec4 color, glm::vec4 lip,
-                 glm::vec2 position = {0, 0}, std::function<void()> onClick = {}) {
-  UiImage& image = Box(scene, parent, name, anchor, size, color, size.y * 0.5f, position);
-  image.RaycastTarget = true;
-  image.ShadowOffset = {0, -14};
-  image.ShadowColor = lip;
-  UiButton& button = image.Object().AddComponent<UiButton>();
-  button.PressedScale = 0.9f;
-  Label(scene, image, "Label", text, size.y * 0.4f, kWhite).OutlineWidth = 0.f;
-  button.OnClick.Subscribe([&scene, onClick = std::move(onClick)] {
-    PlayClick(scene);
-    if (onClick) onClick();
-  });
-  return button;
+// A chunky pill of `height` with a lip, that squashes while pressed and clicks.
+widgets::ButtonLook Chunky(glm::vec4 face, glm::vec4 lip, float height) {
+  return {.Face = face, .Lip = lip, .LipDepth = 14, .PressedScale = 0.9f, .Clicks = true,
+          .Text = {.Size = height * 0.4f}};
 }
 
 template <class Panel>
 Panel& MakePanel(Scene& scene, UiCanvas& canvas, const char* name, int sortOrder) {
-  SceneObject& object = scene.CreateObject(name, &canvas.GetTransform());
-  EnsureUiRect(object).Stretch();
-  Panel& panel = object.AddComponent<Panel>();
+  Panel& panel = widgets::FullScreen<Panel>(scene, canvas.GetTransform(), name);
   panel.Settings.SortOrder = sortOrder;
   return panel;
 }
@@ -142,11 +93,8 @@ GestureHint& Hand(Scene& scene, Component& parent, glm::vec2 anchor,
                   const std::array<glm::vec2, 3>& path) {
   UiRect& root = Element(scene, parent, "Hand", anchor, {10, 10});
   root.Object().AddComponent<CanvasGroup>();
-  UiImage& ring = Circle(scene, root, "Touch Ring", {0.5f, 0.5f}, 150, glm::vec4(1, 1, 1, 0.7f),
-                         {0, 0}, 12);
-  const glm::vec4 skin{1.f, 0.93f, 0.84f, 1.f};
+  UiImage& ring = Circle(scene, root, "Touch Ring", {0.5f, 0.5f}, 150, palette::TouchRing, {0, 0}, 12);
   const glm::vec2 shadow{8, -8};
-  const glm::vec4 shadowColor{0.1f, 0.07f, 0.2f, 0.45f};
   struct Part {
     const char* Name;
     glm::vec2 Size, At;
@@ -157,12 +105,13 @@ GestureHint& Hand(Scene& scene, Component& parent, glm::vec2 anchor,
                         {"Knuckle 2", {44, 64}, {88, -126}, 22.f}, {"Cuff", {130, 46}, {24, -272}, 14.f}};
   for (const Part& part : parts) {
     UiImage& piece = Box(scene, root, part.Name, {0.5f, 0.5f}, part.Size,
-                         part.Name[0] == 'C' ? kPurple : skin, part.Radius, part.At);
+                         part.Name[0] == 'C' ? palette::Purple : palette::HandSkin, part.Radius,
+                         part.At);
     piece.ShadowOffset = shadow;
-    piece.ShadowColor = shadowColor;
+    piece.ShadowColor = palette::HandShadow;
   }
   // The fingernail makes the finger read as one.
-  Box(scene, root, "Nail", {0.5f, 0.5f}, {30, 34}, glm::vec4(1.f, 0.82f, 0.78f, 1.f), 12, {0, -22});
+  Box(scene, root, "Nail", {0.5f, 0.5f}, {30, 34}, palette::HandNail, 12, {0, -22});
   GestureHint& hint = root.Object().AddComponent<GestureHint>();
   hint.Path = path;
   hint.Fade = root.Object().GetComponent<CanvasGroup>();
@@ -176,7 +125,8 @@ void Trail(Scene& scene, Component& parent, glm::vec2 anchor, const std::array<g
   for (int i = 0; i <= kDots; ++i) {
     const float t = static_cast<float>(i) / kDots;
     const glm::vec2 at = (1 - t) * (1 - t) * p[0] + 2 * (1 - t) * t * p[1] + t * t * p[2];
-    Circle(scene, parent, "Dot", anchor, 18.f + 14.f * t, glm::vec4(1, 1, 1, 0.35f + 0.4f * t), at);
+    Circle(scene, parent, "Dot", anchor, 18.f + 14.f * t,
+           palette::WithAlpha(palette::White, 0.35f + 0.4f * t), at);
   }
 }
 
@@ -199,11 +149,11 @@ PanelBase& Hint(Scene& scene, UiCanvas& canvas, const HintLook& look) {
   panel.Settings.BlocksInputBelow = false;
   panel.Settings.OpenAnimation = PopIn();
   panel.Settings.CloseAnimation = FadeOut();
-  UiImage& card = Box(scene, panel, "Card", {0.5f, 0.72f}, {900, 250}, kPill, 60);
-  AddPanelSkinSetters(card);
-  Localize(Title(scene, card, "", 100, kGold, -10), look.Heading);
+  UiImage& card = widgets::Card(scene, panel, "Card", {0.5f, 0.72f}, {900, 250}, 60);
+  widgets::Localize(widgets::Title(scene, card, "", 100, palette::Gold, -10), look.Heading);
   // Some languages need two lines for a gesture.
-  Localize(Label(scene, card, "Line", "", 40, kWhite, {0.5f, 0.f}, {860, 110}, {0, 62}), look.Line)
+  widgets::Localize(Label(scene, card, "Line", "", 40, palette::White, {0.5f, 0.f}, {860, 110}, {0, 62}),
+                    look.Line)
       .SetWrap(true);
   constexpr glm::vec2 kGestureAnchor{0.5f, 0.24f};
   Trail(scene, panel, kGestureAnchor, look.Path);
@@ -263,15 +213,15 @@ StartPanel& BuildStart(Scene& scene, UiCanvas& canvas, const GameScreensSetUp& s
   start.Settings.OpenAnimation = {PanelAnimationKind::Fade, PanelSide::Bottom, 0.3f, Ease::OutQuad};
   start.Joystick = setUp.Joystick;
 
-  Title(scene, start, "SPRINGJAB", 160, kGold, -330);
-  UiImage& best = Box(scene, start, "Best", {0.5f, 1.f}, {420, 100}, kPill, 50, {0, -600});
-  AddPanelSkinSetters(best);
-  start.BestScoreText = &Label(scene, best, "Text", "Best: 0", 54, kWhite);
+  widgets::Title(scene, start, "SPRINGJAB", 160, palette::Gold, -330);
+  UiImage& best = widgets::Card(scene, start, "Best", {0.5f, 1.f}, {420, 100}, 50, {0, -600});
+  start.BestScoreText = &Label(scene, best, "Text", "Best: 0", 54, palette::White);
 
   constexpr glm::vec2 kTap{0.5f, 0.24f};
   Hand(scene, start, kTap, {{{0, 0}, {0, 0}, {0, 0}}}).Period = 1.2f;
-  Localize(Label(scene, start, "Tap To Play", "Tap to play", 84, kWhite, {0.5f, 0.1f}, {900, 120}),
-           "tap_to_play")
+  widgets::Localize(
+      Label(scene, start, "Tap To Play", "Tap to play", 84, palette::White, {0.5f, 0.1f}, {900, 120}),
+      "tap_to_play")
       .OutlineWidth = 5.f;
   scene.CreateObject("Start Screen Binding").AddComponent<StartScreenBinding>().Start = &start;
   return start;
@@ -281,7 +231,8 @@ StartPanel& BuildStart(Scene& scene, UiCanvas& canvas, const GameScreensSetUp& s
 std::vector<Ref<ParticleSystem>> BuildConfetti(Scene& scene, Camera* camera) {
   std::vector<Ref<ParticleSystem>> systems;
   if (!camera) return systems;
-  const glm::vec4 colours[][2] = {{kGold, kRed}, {kPurple, glm::vec4(0.3f, 0.85f, 1.f, 1.f)}};
+  const glm::vec4 colours[][2] = {{palette::Gold, palette::Red},
+                                  {palette::Purple, palette::ConfettiBlue}};
   for (int side = 0; side < 2; ++side) {
     const float x = side == 0 ? -1.f : 1.f;
     SceneObject& o = scene.CreateObject(side == 0 ? "Confetti Left" : "Confetti Right",
@@ -317,15 +268,15 @@ PlayingPanel& BuildPlaying(Scene& scene, UiCanvas& canvas, const GameScreensSetU
   auto& playing = MakePanel<PlayingPanel>(scene, canvas, "PlayingPanel", 0);
   playing.Settings.BlocksInputBelow = false;
   playing.Settings.OpenAnimation = {PanelAnimationKind::Slide, PanelSide::Top, 0.3f, Ease::OutCubic};
-  UiImage& level = Box(scene, playing, "Level", {0.5f, 1.f}, {420, 110}, kPill, 55, {0, -110});
-  AddPanelSkinSetters(level);
-  playing.LevelText = &Label(scene, level, "Text", "", 62, kWhite);
+  UiImage& level = widgets::Card(scene, playing, "Level", {0.5f, 1.f}, {420, 110}, 55, {0, -110});
+  playing.LevelText = &Label(scene, level, "Text", "", 62, palette::White);
   playing.FinishParticles = BuildConfetti(scene, setUp.MainCamera);
   // Back to level 1: a tester's button, in development builds only.
   if (scene.IsDevelopmentBuild()) {
     PlayingPanel* panel = &playing;
-    Button(scene, playing, "Reset Levels", "Level 1", {0.f, 1.f}, {220, 90}, kGrey, kGreyDark,
-           {150, -110}, [panel] { panel->ResetLevels(); });
+    widgets::Button(scene, playing.GetTransform(), "Reset Levels", "Level 1", {0.f, 1.f}, {220, 90},
+                    {150, -110}, Chunky(palette::Grey, palette::GreyLip, 90),
+                    [panel] { panel->ResetLevels(); });
   }
   return playing;
 }
@@ -333,16 +284,16 @@ PlayingPanel& BuildPlaying(Scene& scene, UiCanvas& canvas, const GameScreensSetU
 // Score and best score in one card, as both end screens show them.
 void ScoreCard(Scene& scene, Component& parent, Ref<UiText>& score, Ref<UiText>& best,
                const char* bestCaption) {
-  UiImage& card = Box(scene, parent, "Score Card", {0.5f, 0.58f}, {760, 420}, kPill, 60);
-  AddPanelSkinSetters(card);
-  Localize(Label(scene, card, "Score Caption", "Score", 52, glm::vec4(1, 1, 1, 0.75f), {0.5f, 1.f},
-        {700, 70}, {0, -70}), "score");
-  score = &Label(scene, card, "Score", "0", 170, kWhite, {0.5f, 0.55f}, {700, 200});
+  UiImage& card = widgets::Card(scene, parent, "Score Card", {0.5f, 0.58f}, {760, 420}, 60);
+  widgets::Localize(Label(scene, card, "Score Caption", "Score", 52, palette::Caption, {0.5f, 1.f},
+                          {700, 70}, {0, -70}),
+                    "score");
+  score = &Label(scene, card, "Score", "0", 170, palette::White, {0.5f, 0.55f}, {700, 200});
   if (bestCaption)
-    Localize(Label(scene, card, "Best Caption", "", 44, glm::vec4(1, 1, 1, 0.75f), {0.3f, 0.f},
-                   {300, 70}, {0, 70}),
-             bestCaption);
-  best = &Label(scene, card, "Best", "0", 60, kGold, {bestCaption ? 0.62f : 0.5f, 0.f},
+    widgets::Localize(Label(scene, card, "Best Caption", "", 44, palette::Caption, {0.3f, 0.f},
+                            {300, 70}, {0, 70}),
+                      bestCaption);
+  best = &Label(scene, card, "Best", "0", 60, palette::Gold, {bestCaption ? 0.62f : 0.5f, 0.f},
                 {400, 90}, {0, 70});
 }
 
@@ -352,17 +303,18 @@ WinPanel& BuildWin(Scene& scene, UiCanvas& canvas, GameScreens& screens) {
   win.Settings.CloseOnOpen<TutorialPanel>();
   win.Settings.OpenAnimation = PopIn();
   win.Settings.CloseAnimation = FadeOut();
-  Box(scene, win, "Backdrop", {0.5f, 0.5f}, {0, 0}, glm::vec4(0.05f, 0.03f, 0.15f, 0.55f))
-      .Rect().Stretch();
-  Localize(Title(scene, win, "Level complete", 100, kGold, -300), "level_complete");
-  UiImage& level = Box(scene, win, "Level", {0.5f, 1.f}, {420, 110}, kPill, 55, {0, -560});
-  AddPanelSkinSetters(level);
-  win.LevelText = &Label(scene, level, "Text", "", 64, kWhite);
+  Box(scene, win, "Backdrop", {0.5f, 0.5f}, {0, 0}, palette::WinBackdrop).Rect().Stretch();
+  widgets::Localize(widgets::Title(scene, win, "Level complete", 100, palette::Gold, -300),
+                    "level_complete");
+  UiImage& level = widgets::Card(scene, win, "Level", {0.5f, 1.f}, {420, 110}, 55, {0, -560});
+  win.LevelText = &Label(scene, level, "Text", "", 64, palette::White);
   ScoreCard(scene, win, win.ScoreText, win.BestScoreText, "best");
   WinPanel* panel = &win;
-  screens.WinContinue = &Button(scene, win, "Continue", "Continue", {0.5f, 0.2f}, {720, 200},
-                                kGreen, kGreenDark, {0, 0}, [panel] { panel->OnCloseClick(); });
-  Localize(ButtonLabel(*screens.WinContinue), "continue");
+  screens.WinContinue = &widgets::Button(scene, win.GetTransform(), "Continue", "Continue",
+                                         {0.5f, 0.2f}, {720, 200}, {0, 0},
+                                         Chunky(palette::Green, palette::GreenLip, 200),
+                                         [panel] { panel->OnCloseClick(); });
+  widgets::Localize(widgets::ButtonLabel(*screens.WinContinue), "continue");
   AddButtonSkinSetters(*screens.WinContinue.Get());
   return win;
 }
@@ -374,44 +326,47 @@ LosePanel& BuildLose(Scene& scene, UiCanvas& canvas, GameScreens& screens) {
   lose.Settings.OpenAnimation = {PanelAnimationKind::Slide, PanelSide::Top, 0.4f, Ease::OutBack,
                                  0.f, true};
   lose.Settings.CloseAnimation = FadeOut();
-  Box(scene, lose, "Backdrop", {0.5f, 0.5f}, {0, 0}, glm::vec4(0.2f, 0.02f, 0.06f, 0.55f))
-      .Rect().Stretch();
-  Localize(Title(scene, lose, "Level failed", 100, kRed, -300), "level_failed");
-  UiImage& level = Box(scene, lose, "Level", {0.5f, 1.f}, {420, 110}, kPill, 55, {0, -540});
-  AddPanelSkinSetters(level);
-  lose.LevelText = &Label(scene, level, "Text", "", 64, kWhite);
-  UiImage& bar = Box(scene, lose, "Progress", {0.5f, 1.f}, {600, 28}, kPill, 14, {0, -640});
-  UiImage& fill = Box(scene, bar, "Fill", {0.5f, 0.5f}, {600, 28}, kRed, 14);
+  Box(scene, lose, "Backdrop", {0.5f, 0.5f}, {0, 0}, palette::LoseBackdrop).Rect().Stretch();
+  widgets::Localize(widgets::Title(scene, lose, "Level failed", 100, palette::Red, -300),
+                    "level_failed");
+  UiImage& level = widgets::Card(scene, lose, "Level", {0.5f, 1.f}, {420, 110}, 55, {0, -540});
+  lose.LevelText = &Label(scene, level, "Text", "", 64, palette::White);
+  UiImage& bar = Box(scene, lose, "Progress", {0.5f, 1.f}, {600, 28}, palette::Card, 14, {0, -640});
+  UiImage& fill = Box(scene, bar, "Fill", {0.5f, 0.5f}, {600, 28}, palette::Red, 14);
   fill.Type = UiImageType::Filled;
   lose.ProgressFill = &fill;
   AddSliderSkinSetters(bar, fill);
   ScoreCard(scene, lose, lose.ScoreText, lose.BestScoreText, nullptr);
 
   LosePanel* panel = &lose;
-  UiButton& revive = Button(scene, lose, "Revive", "", {0.5f, 0.27f}, {720, 220}, kPurple,
-                            kPurpleDark, {0, 0}, [panel] { panel->OnReviveClick(); });
-  UiImage& track = Circle(scene, revive, "Countdown Track", {0.f, 0.5f}, 150,
-                          glm::vec4(1, 1, 1, 0.25f), {110, 0}, 18);
+  UiButton& revive = widgets::Button(scene, lose.GetTransform(), "Revive", "", {0.5f, 0.27f},
+                                     {720, 220}, {0, 0},
+                                     Chunky(palette::Purple, palette::PurpleLip, 220),
+                                     [panel] { panel->OnReviveClick(); });
+  UiImage& track =
+      Circle(scene, revive, "Countdown Track", {0.f, 0.5f}, 150, palette::CountdownTrack, {110, 0}, 18);
   track.RaycastTarget = false;
-  UiImage& ring = Circle(scene, revive, "Countdown", {0.f, 0.5f}, 150, kWhite, {110, 0}, 18);
+  UiImage& ring = Circle(scene, revive, "Countdown", {0.f, 0.5f}, 150, palette::White, {110, 0}, 18);
   ring.Type = UiImageType::Filled;
   ring.FillMethod = UiFillMethod::Radial360;
   ring.FillOrigin = Radial360Top;
   lose.ReviveFill = &ring;
   // A play mark in the ring: the revive is a video.
-  Box(scene, revive, "Play", {0.f, 0.5f}, {40, 56}, kWhite, 8, {114, 0});
-  Localize(Label(scene, revive, "Revive Label", "Revive", 84, kWhite, {0.5f, 0.5f}, {480, 100},
-                 {90, 22}),
-           "revive");
-  Localize(Label(scene, revive, "Video Label", "Watch a video", 38, glm::vec4(1, 1, 1, 0.8f),
-                 {0.5f, 0.5f}, {480, 60}, {90, -52}),
-           "watch_video");
+  Box(scene, revive, "Play", {0.f, 0.5f}, {40, 56}, palette::White, 8, {114, 0});
+  widgets::Localize(Label(scene, revive, "Revive Label", "Revive", 84, palette::White, {0.5f, 0.5f},
+                          {480, 100}, {90, 22}),
+                    "revive");
+  widgets::Localize(Label(scene, revive, "Video Label", "Watch a video", 38, palette::VideoCaption,
+                          {0.5f, 0.5f}, {480, 60}, {90, -52}),
+                    "watch_video");
   lose.ReviveButton = &revive.Object();
   AddButtonSkinSetters(revive);
   screens.Revive = &revive;
-  screens.LoseContinue = &Button(scene, lose, "Continue", "No thanks", {0.5f, 0.12f}, {560, 150},
-                                 kGrey, kGreyDark, {0, 0}, [panel] { panel->OnCloseClick(); });
-  Localize(ButtonLabel(*screens.LoseContinue), "no_thanks");
+  screens.LoseContinue = &widgets::Button(scene, lose.GetTransform(), "Continue", "No thanks",
+                                          {0.5f, 0.12f}, {560, 150}, {0, 0},
+                                          Chunky(palette::Grey, palette::GreyLip, 150),
+                                          [panel] { panel->OnCloseClick(); });
+  widgets::Localize(widgets::ButtonLabel(*screens.LoseContinue), "no_thanks");
   lose.RevivePlayer = [&scene] {
     if (PlayerBehaviour* player = scene.FindFirstActive<PlayerBehaviour>()) player->Revive();
   };

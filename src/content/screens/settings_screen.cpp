@@ -3,8 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "content/screens/palette.h"
+#include "content/screens/widgets.h"
 #include "game/audio/game_sounds.h"
-#include "game/localization/localization_text_setter_behaviour.h"
 #include "game/screens/settings_panel.h"
 #include "game/screens/sound_switch_behaviour.h"
 #include "game/screens/start_panel.h"
@@ -20,55 +21,36 @@
 namespace sj {
 namespace {
 
-const glm::vec4 kPanel{0.12f, 0.14f, 0.22f, 0.96f};
-const glm::vec4 kRow{1.f, 1.f, 1.f, 0.08f};
-const glm::vec4 kButton{0.3f, 0.82f, 0.36f, 1.f};
-const glm::vec4 kButtonLip{0.13f, 0.52f, 0.2f, 1.f};
-const glm::vec4 kOff{0.35f, 0.37f, 0.45f, 1.f};
-const glm::vec4 kInk{0.06f, 0.07f, 0.12f, 1.f};
-const glm::vec4 kGear{0.58f, 0.36f, 0.98f, 1.f};
-const glm::vec4 kGearLip{0.34f, 0.18f, 0.66f, 1.f};
-
 // Above the game's screens (30) and the SDK's cross-promotion tile (1000), which would stand on
 // the switches; below its privacy screen (1100). No advert asks to show from the settings.
 constexpr int kSettingsCanvasSortOrder = 1050;
 
-// A label filling its parent, its words from the table.
+// A label filling its parent, named after its key in the language table, which gives its words.
 UiText& Words(Scene& scene, Transform& parent, const char* key, float size, float outline,
               UiAlignment alignment = UiAlignment::MiddleCenter) {
-  UiRect& rect = Element(scene, parent, key, {0, 0}, {0, 0});
-  rect.Stretch({24, 0, 24, 0});
-  UiText& text = rect.Object().AddComponent<UiText>();
-  text.SetFontSize(size);
-  text.SetBold(true);
-  text.Alignment = alignment;
-  text.Color = glm::vec4(1.f);
-  text.OutlineWidth = outline;
-  text.OutlineColor = kInk;
-  rect.Object().AddComponent<LocalizationTextSetterBehaviour>().TextField = key;
-  return text;
+  const widgets::TextLook look{.Size = size, .Outline = outline, .OutlineColour = palette::SheetInk,
+                               .Alignment = alignment, .Insets = {24, 0, 24, 0}};
+  return widgets::Localize(widgets::Label(scene, parent, key, "", look), key);
 }
 
 UiButton& Button(Scene& scene, Transform& parent, const char* name, const char* key, glm::vec2 position) {
-  UiImage& face = Box(scene, parent, name, {0.5f, 0.5f}, {620, 130}, kButton, 65, position);
-  face.RaycastTarget = true;
-  face.ShadowOffset = {0, -12};
-  face.ShadowColor = kButtonLip;
-  UiButton& button = face.Object().AddComponent<UiButton>();
-  button.PressedScale = 0.95f;
-  button.OnClick.Subscribe([&scene] { PlayGameSound(scene, CLICK_SOUND); });
-  Words(scene, face.GetTransform(), key, 56, 5);
+  UiButton& button =
+      widgets::Button(scene, parent, name, nullptr, {0.5f, 0.5f}, {620, 130}, position,
+                      {.Face = palette::Green, .Lip = palette::GreenLip, .LipDepth = 12,
+                       .PressedScale = 0.95f, .Clicks = true});
+  Words(scene, button.GetTransform(), key, 56, 5);
   return button;
 }
 
 // A row with its name on the left and the on/off switch of a manager on the right.
 void SwitchRow(Scene& scene, Transform& parent, const char* key, SoundSwitchKind kind, float y) {
-  UiImage& row = Box(scene, parent, key, {0.5f, 0.5f}, {820, 120}, kRow, 24, {0, y});
+  UiImage& row = Box(scene, parent, key, {0.5f, 0.5f}, {820, 120}, palette::SettingsRow, 24, {0, y});
   Words(scene, row.GetTransform(), key, 52, 0, UiAlignment::MiddleLeft);
-  UiImage& track = Box(scene, row.GetTransform(), "Switch", {1.f, 0.5f}, {150, 76}, kOff, 38, {-100, 0});
+  UiImage& track =
+      Box(scene, row.GetTransform(), "Switch", {1.f, 0.5f}, {150, 76}, palette::SwitchOff, 38, {-100, 0});
   track.RaycastTarget = true;
-  UiImage& on = Box(scene, track.GetTransform(), "On", {0.5f, 0.5f}, {150, 76}, kButton, 38);
-  Box(scene, on.GetTransform(), "Knob", {1.f, 0.5f}, {64, 64}, glm::vec4(1.f), 32, {-38, 0});
+  UiImage& on = Box(scene, track.GetTransform(), "On", {0.5f, 0.5f}, {150, 76}, palette::Green, 38);
+  Box(scene, on.GetTransform(), "Knob", {1.f, 0.5f}, {64, 64}, palette::White, 32, {-38, 0});
   UiToggle& toggle = track.Object().AddComponent<UiToggle>();
   toggle.Graphic = Ref<UiGraphic>(&on);
   auto& sound = row.Object().AddComponent<SoundSwitchBehaviour>();
@@ -79,22 +61,19 @@ void SwitchRow(Scene& scene, Transform& parent, const char* key, SoundSwitchKind
 // A round button with a gear drawn from rounded shapes: eight teeth around a wheel with a hole.
 UiButton& GearButton(Scene& scene, Transform& parent, glm::vec2 anchor, glm::vec2 position) {
   constexpr float kSize = 150.f;
-  UiImage& face = Box(scene, parent, "Settings Gear", anchor, {kSize, kSize}, kGear, kSize / 2, position);
-  face.Shape = UiImageShape::Ellipse;
-  face.RaycastTarget = true;
-  face.ShadowOffset = {0, -12};
-  face.ShadowColor = kGearLip;
-  const glm::vec4 white(1.f);
+  UiButton& button =
+      widgets::Button(scene, parent, "Settings Gear", nullptr, anchor, {kSize, kSize}, position,
+                      {.Face = palette::Purple, .Lip = palette::PurpleLip, .LipDepth = 12,
+                       .PressedScale = 0.9f, .Clicks = true});
+  button.Object().GetComponent<UiImage>()->Shape = UiImageShape::Ellipse;
+  Transform& face = button.GetTransform();
   for (int i = 0; i < 8; ++i) {
     const float angle = glm::radians(45.f * static_cast<float>(i));
-    Box(scene, face.GetTransform(), "Tooth", {0.5f, 0.5f}, {26, 26}, white, 7,
+    Box(scene, face, "Tooth", {0.5f, 0.5f}, {26, 26}, palette::White, 7,
         38.f * glm::vec2(std::cos(angle), std::sin(angle)));
   }
-  Box(scene, face.GetTransform(), "Wheel", {0.5f, 0.5f}, {76, 76}, white, 0).Shape = UiImageShape::Ellipse;
-  Box(scene, face.GetTransform(), "Hole", {0.5f, 0.5f}, {30, 30}, kGear, 0).Shape = UiImageShape::Ellipse;
-  UiButton& button = face.Object().AddComponent<UiButton>();
-  button.PressedScale = 0.9f;
-  button.OnClick.Subscribe([&scene] { PlayGameSound(scene, CLICK_SOUND); });
+  Box(scene, face, "Wheel", {0.5f, 0.5f}, {76, 76}, palette::White, 0).Shape = UiImageShape::Ellipse;
+  Box(scene, face, "Hole", {0.5f, 0.5f}, {30, 30}, palette::Purple, 0).Shape = UiImageShape::Ellipse;
   return button;
 }
 
@@ -102,19 +81,18 @@ UiButton& GearButton(Scene& scene, Transform& parent, glm::vec2 anchor, glm::vec
 
 SettingsPanel& BuildSettingsScreen(Scene& scene, UiCanvas& canvas, bool openOnStart) {
   scene.BeginCreation();
-  SceneObject& root = scene.CreateObject("Settings Screen", &canvas.GetTransform());
-  EnsureUiRect(root).Stretch();
-  auto& panel = root.AddComponent<SettingsPanel>();
+  auto& panel = widgets::FullScreen<SettingsPanel>(scene, canvas.GetTransform(), "Settings Screen");
   panel.Settings.OpenOnStart = openOnStart;
   panel.Settings.SortOrder = 50;
-  Transform& at = root.GetTransform();
-  Box(scene, at, "Backdrop", {0.5f, 0.5f}, {960, 1560}, kPanel, 48);
+  Transform& at = panel.GetTransform();
+  Box(scene, at, "Backdrop", {0.5f, 0.5f}, {960, 1560}, palette::SettingsSheet, 48);
   UiRect& title = Element(scene, at, "Title", {0.5f, 0.5f}, {900, 150}, {0, 620});
   Words(scene, title.GetTransform(), "settings", 92, 7);
 
   SwitchRow(scene, at, "sound", SoundSwitchKind::Sound, 400);
   SwitchRow(scene, at, "vibration", SoundSwitchKind::Vibration, 250);
-  UiImage& language = Box(scene, at, "language", {0.5f, 0.5f}, {820, 120}, kRow, 24, {0, 100});
+  UiImage& language =
+      Box(scene, at, "language", {0.5f, 0.5f}, {820, 120}, palette::SettingsRow, 24, {0, 100});
   Words(scene, language.GetTransform(), "language", 52, 0, UiAlignment::MiddleLeft);
   Words(scene, language.GetTransform(), "language_name", 52, 0, UiAlignment::MiddleRight);
 

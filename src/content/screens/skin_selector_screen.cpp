@@ -1,12 +1,13 @@
 #include "content/screens/skin_selector_screen.h"
 
-#include <string_view>
-
+#include "content/screens/palette.h"
+#include "content/screens/widgets.h"
 #include "game/skins/skin_selector_behaviour.h"
-#include "game/skins/skin_setter.h"
+#include "game/skins/skin_tag.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_graphics.h"
+#include "platform/ui/ui_pieces.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_widgets.h"
 
@@ -18,38 +19,27 @@ const SkinTag kButton("Button", SkinTagType::Color);
 const SkinTag kButtonText("ButtonText", SkinTagType::Color);
 const SkinTag kPanel("SliderBackground", SkinTagType::Color);
 
-UiImage& Box(SceneObject& parent, const char* name, glm::vec2 anchor, glm::vec2 size, glm::vec2 at,
-             const SkinTag& tag) {
-  SceneObject& object = parent.GetScene().CreateObject(name, &parent.GetTransform());
-  EnsureUiRect(object).Place(anchor, size, at, {0.5f, 0.5f});
-  UiImage& image = object.AddComponent<UiImage>();
-  image.CornerRadius = 24.f;
-  object.AddComponent<SkinSetter>().ModuleGraphic.SetColorType(tag);
+constexpr float kRadius = 24.f;
+
+// A rounded box that takes presses, in the colour of the skin's `tag`.
+UiImage& PaintedBox(Scene& scene, Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 size,
+                    glm::vec2 at, const SkinTag& tag) {
+  UiImage& image = sj::Box(scene, parent, name, anchor, size, palette::White, kRadius, at);
+  image.RaycastTarget = true;
+  widgets::PaintedBy(image, tag);
   return image;
 }
 
-UiText& Label(SceneObject& parent, std::string_view text, float size) {
-  SceneObject& object = parent.GetScene().CreateObject("Label", &parent.GetTransform());
-  EnsureUiRect(object).Stretch();
-  UiText& label = object.AddComponent<UiText>();
-  label.SetText(text);
-  label.SetFontSize(size);
-  label.SetBold(true);
-  label.RaycastTarget = false;
-  object.AddComponent<SkinSetter>().ModuleGraphic.SetColorType(kButtonText);
-  return label;
-}
-
 template <class Action>
-void Button(SceneObject& strip, const char* name, std::string_view text, glm::vec2 size, glm::vec2 at,
+void Button(Scene& scene, Transform& strip, const char* name, const char* text, glm::vec2 size, glm::vec2 at,
             SkinSelectorBehaviour& selector, Action action) {
-  UiImage& face = Box(strip, name, {0.5f, 0.5f}, size, at, kButton);
-  auto& button = face.Object().AddComponent<UiButton>();
-  Label(face.Object(), text, 40.f);
   Ref<SkinSelectorBehaviour> target(&selector);
-  button.OnClick.Subscribe([target, action] {
-    if (SkinSelectorBehaviour* s = target.Get()) (s->*action)();
-  });
+  UiButton& button = widgets::Button(scene, strip, name, text, {0.5f, 0.5f}, size, at,
+                                     {.Radius = kRadius, .Text = {.Size = 40.f}}, [target, action] {
+                                       if (SkinSelectorBehaviour* s = target.Get()) (s->*action)();
+                                     });
+  widgets::PaintedBy(*button.Object().GetComponent<UiImage>(), kButton);
+  widgets::PaintedBy(widgets::ButtonLabel(button), kButtonText);
 }
 
 }  // namespace
@@ -57,20 +47,26 @@ void Button(SceneObject& strip, const char* name, std::string_view text, glm::ve
 SkinSelectorBehaviour& BuildSkinSelectorScreen(Scene& scene) {
   SceneObject& root = scene.CreateObject("Skin Selector Screen");
   root.AddComponent<UiCanvas>().SortOrder = 30;
-  UiImage& strip = Box(root, "Strip", {0.5f, 1.f}, {1040.f, 250.f}, {0.f, -150.f}, kPanel);
-  SceneObject& bar = strip.Object();
+  UiImage& strip =
+      PaintedBox(scene, root.GetTransform(), "Strip", {0.5f, 1.f}, {1040.f, 250.f}, {0.f, -150.f}, kPanel);
+  Transform& bar = strip.GetTransform();
 
-  UiImage& field = Box(bar, "Skins Dropdown", {0.5f, 0.5f}, {560.f, 100.f}, {0.f, 55.f}, kButton);
+  UiImage& field =
+      PaintedBox(scene, bar, "Skins Dropdown", {0.5f, 0.5f}, {560.f, 100.f}, {0.f, 55.f}, kButton);
   auto& dropdown = field.Object().AddComponent<UiDropdown>();
-  dropdown.CaptionText = Ref<UiText>(&Label(field.Object(), "", 44.f));
+  UiText& caption = widgets::Label(scene, field, "Label", "", {.Size = 44.f});
+  widgets::PaintedBy(caption, kButtonText);
+  dropdown.CaptionText = Ref<UiText>(&caption);
 
   auto& selector = root.AddComponent<SkinSelectorBehaviour>();
   selector.SkinsDropdown = Ref<UiDropdown>(&dropdown);
-  Button(bar, "Previous Skin", "<", {120.f, 100.f}, {-380.f, 55.f}, selector, &SkinSelectorBehaviour::OnPreviousSkinClick);
-  Button(bar, "Next Skin", ">", {120.f, 100.f}, {380.f, 55.f}, selector, &SkinSelectorBehaviour::OnNextSkinClick);
-  Button(bar, "Reset Skin", "Reset skin", {440.f, 90.f}, {-240.f, -60.f}, selector,
+  Button(scene, bar, "Previous Skin", "<", {120.f, 100.f}, {-380.f, 55.f}, selector,
+         &SkinSelectorBehaviour::OnPreviousSkinClick);
+  Button(scene, bar, "Next Skin", ">", {120.f, 100.f}, {380.f, 55.f}, selector,
+         &SkinSelectorBehaviour::OnNextSkinClick);
+  Button(scene, bar, "Reset Skin", "Reset skin", {440.f, 90.f}, {-240.f, -60.f}, selector,
          &SkinSelectorBehaviour::OnResetCurrentSkinClick);
-  Button(bar, "Reset All Skins", "Reset all", {440.f, 90.f}, {240.f, -60.f}, selector,
+  Button(scene, bar, "Reset All Skins", "Reset all", {440.f, 90.f}, {240.f, -60.f}, selector,
          &SkinSelectorBehaviour::OnResetAllSkinsClick);
   return selector;
 }
