@@ -6,6 +6,7 @@
 #include "game/boxers/boxer_behaviour.h"
 #include "game/boxers/boxer_health_behaviour.h"
 #include "game/boxers/boxer_scaler_behaviour.h"
+#include "game/boxers/boxer_wiring.h"
 #include "platform/core/scene.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
@@ -65,11 +66,10 @@ void BuildKind(SceneObject& root, const ObjectTemplate& enemy, const EnemyKindDa
   BoxerBehaviour* boxer = parts.Boxer;
   if (!boxer || kind.Size == 1.f) return;
   auto& scaler = boxer->Object().AddComponent<BoxerScalerBehaviour>();
-  scaler.BoxerBehaviour = boxer;
   scaler.Scale = kind.Size;
   // The scaler writes the health modifier when the part starts: it keeps the kind's.
   scaler.HealthScale = kind.HealthModifier;
-  boxer->BoxerScalerBehaviour = &scaler;
+  LinkBoxer({.Boxer = boxer, .Scaler = &scaler});
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "content/prefabs/boxer_body.h"
 
+#include "game/boxers/boxer_wiring.h"
 #include "game/boxers/ragdoll_behaviour.h"
 #include "platform/animation/animator_layer.h"
 #include "platform/animation/animator_motion.h"
@@ -320,16 +321,13 @@ BoxerRig BuildBoxerBody(SceneObject& boxerRoot, const BoxerBodySettings& setting
   rig.Layers->SetLayer(settings.RagdollLayer);
 
   rig.Ragdoll = &boxerRoot.AddComponent<RagdollBehaviour>();
-  rig.Ragdoll->BodyAnimator = rig.BodyAnimator;
-  rig.Ragdoll->RagdollController = rig.Puppet;
-  rig.Ragdoll->PelvisRigidbody = &rig.Part(BoxerBone::Pelvis).GetTransform();
-  rig.Ragdoll->LeftUpperArm = &rig.Part(BoxerBone::LeftUpperArm).GetTransform();
-  rig.Ragdoll->RightUpperArm = &rig.Part(BoxerBone::RightUpperArm).GetTransform();
-  rig.Ragdoll->Head = &rig.Part(BoxerBone::Head).GetTransform();
-  rig.Ragdoll->BalanceBehaviour = rig.Balance;
-  rig.Ragdoll->LeftHandSlot = rig.LeftHandSlot;
-  rig.Ragdoll->RightHandSlot = rig.RightHandSlot;
-  rig.Ragdoll->HeadSlot = rig.HeadSlot;
+  LinkBoxer({.Ragdoll = rig.Ragdoll, .BodyAnimator = rig.BodyAnimator, .Puppet = rig.Puppet,
+             .Balance = rig.Balance, .Pelvis = &rig.Part(BoxerBone::Pelvis).GetTransform(),
+             .Head = &rig.Part(BoxerBone::Head).GetTransform(),
+             .LeftUpperArm = &rig.Part(BoxerBone::LeftUpperArm).GetTransform(),
+             .RightUpperArm = &rig.Part(BoxerBone::RightUpperArm).GetTransform(),
+             .LeftHandSlot = rig.LeftHandSlot, .RightHandSlot = rig.RightHandSlot,
+             .HeadSlot = rig.HeadSlot});
   scene.EndCreation();
   return rig;
 }

@@ -11,6 +11,7 @@
 #include "game/boxers/boxer_behaviour.h"
 #include "game/boxers/boxer_health_behaviour.h"
 #include "game/boxers/boxer_scaler_behaviour.h"
+#include "game/boxers/boxer_wiring.h"
 #include "game/boxers/canvas_group_fader.h"
 #include "game/camera/death_camera_behaviour.h"
 #include "game/boxers/health_bar_behaviour.h"
@@ -327,41 +328,29 @@ void BuildBoxer(SceneObject& root, const BoxerKind& kind, const BoxerAssets& ass
   controller.GroundLayerMask = layers.Mask({"Floor"});
   body.AddComponent<MovementAnimationBehaviour>();
   body.AddComponent<RagdollAnimationEventsBehaviour>();
-  rig.Ragdoll->MovementController = &controller;
   auto& movement = hub.AddComponent<MovementBehaviour>();
-  movement.Ragdoll = rig.Ragdoll;
-
   auto& gloves = hub.AddComponent<GlovesController>();
-  gloves.Ragdoll = rig.Ragdoll;
-  gloves.LeftArmTracker =
-      &TrackArm(rig, BoxerBone::LeftUpperArm, BoxerBone::LeftForearm, BoxerBone::LeftHand);
-  gloves.RightArmTracker =
-      &TrackArm(rig, BoxerBone::RightUpperArm, BoxerBone::RightForearm, BoxerBone::RightHand);
-
+  ArmTracker& leftArm =
+      TrackArm(rig, BoxerBone::LeftUpperArm, BoxerBone::LeftForearm, BoxerBone::LeftHand);
+  ArmTracker& rightArm =
+      TrackArm(rig, BoxerBone::RightUpperArm, BoxerBone::RightForearm, BoxerBone::RightHand);
   HealthBarBehaviour& bar = BuildHealthBar(body, player);
   auto& health = hub.AddComponent<BoxerHealthBehaviour>();
-  health.HealthBar = &bar;
-  health.RagdollBehaviour = rig.Ragdoll;
-  health.MovementBehaviour = &movement;
-
   auto& deathCamera = hub.AddComponent<DeathCameraBehaviour>();
   deathCamera.LayersThatBlockView = layers.Mask({"Environment"});
   auto& perfect = hub.AddComponent<PerfectBehaviour>();
-
   auto& boxer = hub.AddComponent<BoxerBehaviour>();
-  boxer.MovementBehaviour = &movement;
-  boxer.BoxerHealthBehaviour = &health;
-  boxer.GlovesController = &gloves;
-  boxer.RagdollBehaviour = rig.Ragdoll;
-  boxer.DeathCameraBehaviour = &deathCamera;
-  boxer.PerfectBehaviour = &perfect;
+  BoxerScalerBehaviour* scaler = nullptr;
   if (kind.Role == BoxerRole::BigEnemy) {
-    auto& scaler = hub.AddComponent<BoxerScalerBehaviour>();
-    scaler.BoxerBehaviour = &boxer;
-    scaler.Scale = kBigEnemyScale;
-    scaler.HealthScale = kBigEnemyHealthScale;
-    boxer.BoxerScalerBehaviour = &scaler;
+    scaler = &hub.AddComponent<BoxerScalerBehaviour>();
+    scaler->Scale = kBigEnemyScale;
+    scaler->HealthScale = kBigEnemyHealthScale;
   }
+  // The body linked its ragdoll when built; the controller and the hub join it here.
+  LinkBoxer({.Boxer = &boxer, .Movement = &movement, .Health = &health, .HealthBar = &bar,
+             .Gloves = &gloves, .Ragdoll = rig.Ragdoll, .DeathCamera = &deathCamera,
+             .Perfect = &perfect, .Scaler = scaler, .LeftArmTracker = &leftArm,
+             .RightArmTracker = &rightArm, .Controller = &controller});
 
   DressBody(rig, *kind.Materials, assets);
   AddBoxerSkinSetters(root, player);

@@ -13,6 +13,7 @@
 #include "game/boxers/boxer_behaviour.h"
 #include "game/boxers/boxer_health_behaviour.h"
 #include "game/boxers/boxer_scaler_behaviour.h"
+#include "game/boxers/boxer_wiring.h"
 #include "game/camera/camera_manager.h"
 #include "game/boxers/canvas_group_fader.h"
 #include "game/camera/death_camera_behaviour.h"
@@ -181,16 +182,7 @@ class BoxerArena : public testing_ui::UiFixture {
     b.Balance->CollisionLayers = kAllLayers & ~Mask({"Floor"});
 
     b.Ragdoll = &hub.AddComponent<RagdollBehaviour>();
-    b.Ragdoll->BodyAnimator = b.BodyAnimator;
-    b.Ragdoll->MovementController = b.Controller;
-    b.Ragdoll->RagdollController = b.Puppet;
-    b.Ragdoll->PelvisRigidbody = &chest.GetTransform();
-    b.Ragdoll->Head = &chest.GetTransform();
-    b.Ragdoll->BalanceBehaviour = b.Balance;
-    b.Ragdoll->HeadSlot = b.HeadSlot;
-
     b.Movement = &hub.AddComponent<MovementBehaviour>();
-    b.Movement->Ragdoll = b.Ragdoll;
     b.Movement->SetKnockbackMultiplier(1.f);
 
     SceneObject& barObject = scene.CreateObject("Health Bar", &body.GetTransform());
@@ -212,26 +204,21 @@ class BoxerArena : public testing_ui::UiFixture {
     }
 
     b.Health = &hub.AddComponent<BoxerHealthBehaviour>();
-    b.Health->HealthBar = b.Bar;
-    b.Health->RagdollBehaviour = b.Ragdoll;
-    b.Health->MovementBehaviour = b.Movement;
     b.Health->DamageLayerMask = Mask({"Gloves"});
 
+    // Bare gloves: no arm trackers, so they stay off the body.
     b.Gloves = &hub.AddComponent<GlovesController>();
     b.DeathCamera = &hub.AddComponent<DeathCameraBehaviour>();
     auto& perfect = hub.AddComponent<PerfectBehaviour>();
     b.Boxer = &hub.AddComponent<BoxerBehaviour>();
-    b.Boxer->MovementBehaviour = b.Movement;
-    b.Boxer->BoxerHealthBehaviour = b.Health;
-    b.Boxer->GlovesController = b.Gloves;
-    b.Boxer->RagdollBehaviour = b.Ragdoll;
-    b.Boxer->DeathCameraBehaviour = b.DeathCamera;
-    b.Boxer->PerfectBehaviour = &perfect;
-    if (options.WithScaler) {
-      auto& scaler = hub.AddComponent<BoxerScalerBehaviour>();
-      scaler.BoxerBehaviour = b.Boxer;
-      b.Boxer->BoxerScalerBehaviour = &scaler;
-    }
+    BoxerScalerBehaviour* scaler =
+        options.WithScaler ? &hub.AddComponent<BoxerScalerBehaviour>() : nullptr;
+    LinkBoxer({.Boxer = b.Boxer, .Movement = b.Movement, .Health = b.Health, .HealthBar = b.Bar,
+               .Gloves = b.Gloves, .Ragdoll = b.Ragdoll, .DeathCamera = b.DeathCamera,
+               .Perfect = &perfect, .Scaler = scaler, .BodyAnimator = b.BodyAnimator,
+               .Controller = b.Controller, .Puppet = b.Puppet, .Balance = b.Balance,
+               .Pelvis = &chest.GetTransform(), .Head = &chest.GetTransform(),
+               .HeadSlot = b.HeadSlot});
     scene.EndCreation();
     return b;
   }

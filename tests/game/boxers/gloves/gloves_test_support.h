@@ -12,6 +12,7 @@
 
 #include "game/boxers/boxer_behaviour.h"
 #include "game/boxers/boxer_health_behaviour.h"
+#include "game/boxers/boxer_wiring.h"
 #include "game/boxers/movement_behaviour.h"
 #include "game/boxers/movement_controller.h"
 #include "game/boxers/ragdoll_behaviour.h"
@@ -249,17 +250,6 @@ class GloveArena {
     b.Balance->CanGetUp = false;
 
     b.Ragdoll = &hub.AddComponent<RagdollBehaviour>();
-    b.Ragdoll->BodyAnimator = b.BodyAnimator;
-    b.Ragdoll->MovementController = b.Controller;
-    b.Ragdoll->RagdollController = b.Puppet;
-    b.Ragdoll->PelvisRigidbody = &chest.GetTransform();
-    b.Ragdoll->Head = &chest.GetTransform();
-    b.Ragdoll->LeftUpperArm = leftUpper;
-    b.Ragdoll->RightUpperArm = rightUpper;
-    b.Ragdoll->BalanceBehaviour = b.Balance;
-    b.Ragdoll->LeftHandSlot = b.LeftHandSlot;
-    b.Ragdoll->RightHandSlot = b.RightHandSlot;
-
     auto tracker = [&](const char* name, Transform* upper) {
       auto& t = scene.CreateObject(name, &hub.GetTransform()).AddComponent<ArmTracker>();
       t.UpperArm = upper;
@@ -271,24 +261,18 @@ class GloveArena {
     b.RightArm = tracker("RightArm", rightUpper);
 
     b.Movement = &hub.AddComponent<MovementBehaviour>();
-    b.Movement->Ragdoll = b.Ragdoll;
-
     b.Health = &hub.AddComponent<BoxerHealthBehaviour>();
-    b.Health->RagdollBehaviour = b.Ragdoll;
-    b.Health->MovementBehaviour = b.Movement;
     b.Health->DamageLayerMask = Mask({options.Player ? "Enemy Gloves" : "Gloves"});
-
     b.Gloves = &hub.AddComponent<GlovesController>();
-    b.Gloves->Ragdoll = b.Ragdoll;
-    b.Gloves->LeftArmTracker = b.LeftArm;
-    b.Gloves->RightArmTracker = b.RightArm;
     b.Gloves->LeftGlove = gloves;
     b.Gloves->RightGlove = gloves;
     b.Boxer = &hub.AddComponent<BoxerBehaviour>();
-    b.Boxer->MovementBehaviour = b.Movement;
-    b.Boxer->BoxerHealthBehaviour = b.Health;
-    b.Boxer->GlovesController = b.Gloves;
-    b.Boxer->RagdollBehaviour = b.Ragdoll;
+    LinkBoxer({.Boxer = b.Boxer, .Movement = b.Movement, .Health = b.Health, .Gloves = b.Gloves,
+               .Ragdoll = b.Ragdoll, .LeftArmTracker = b.LeftArm, .RightArmTracker = b.RightArm,
+               .BodyAnimator = b.BodyAnimator, .Controller = b.Controller, .Puppet = b.Puppet,
+               .Balance = b.Balance, .Pelvis = &chest.GetTransform(), .Head = &chest.GetTransform(),
+               .LeftUpperArm = leftUpper, .RightUpperArm = rightUpper,
+               .LeftHandSlot = b.LeftHandSlot, .RightHandSlot = b.RightHandSlot});
     scene.EndCreation();
     if (options.PrepareGloves) {
       b.Gloves->SetGlovesLayer(Layer(options.Player ? "Gloves" : "Enemy Gloves"));
