@@ -76,7 +76,14 @@ void PrepareScene(Scene& scene, const AppOptions& options, bool headless) {
 #ifdef SPRINGJAB_DEVELOPMENT
   scene.SetDevelopmentBuild(true);
 #endif
-  scene.SetPrefs(PreferenceStore::Open(DataDirectory(options), scene.GetLog()));
+  if (options.skinsSheet.empty()) {
+    scene.SetPrefs(PreferenceStore::Open(DataDirectory(options), scene.GetLog()));
+  } else {
+    // The sheet compares the skins on a first start, whoever's data folder it runs in: no
+    // stored level, upgrades or coins in the pictures, and no consent banner over them.
+    scene.SetPrefs(PreferenceStore::OpenInMemory(scene.GetLog()));
+    scene.Prefs().SetString(PublisherSdk::CONSENT_KEY, PublisherSdk::CONSENT_ACCEPTED);
+  }
   StoreRenderFlags(options, scene.Prefs());
   if (options.cohort) scene.Prefs().SetString(PublisherSdk::COHORT_KEY, *options.cohort);
   if (options.seed) scene.GetRandom().InitState(*options.seed);

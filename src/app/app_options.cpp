@@ -47,7 +47,7 @@ std::string AppUsage() {
          "                     jumps, camera) over the game; development builds have it behind\n"
          "                     the \"Creator\" tab\n"
          "  --skins-sheet FILE render the game's first arena under every skin into one PNG\n"
-         "                     (windowed)\n"
+         "                     (windowed; as on a first start: no stored data is read)\n"
          "  --check-levels     load every level template and enemy kind, print them or their\n"
          "                     problems, exit 1 on any problem\n";
 }

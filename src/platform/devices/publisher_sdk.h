@@ -129,6 +129,8 @@ class PublisherSdk {
   static constexpr const char* COHORT_KEY = "Cohort";
   static constexpr const char* NO_COHORT = "none";
   static constexpr const char* CONSENT_KEY = "Consent";
+  // The stored answer of a player who accepted the banner.
+  static constexpr const char* CONSENT_ACCEPTED = "accepted";
 };
 
 }  // namespace sj

@@ -11,7 +11,7 @@
 namespace sj {
 namespace {
 
-constexpr const char* ACCEPTED = "accepted";
+constexpr const char* ACCEPTED = PublisherSdk::CONSENT_ACCEPTED;
 constexpr const char* REVIEWED = "reviewed";
 
 struct PrivacyState {
