@@ -91,10 +91,13 @@ SettingsPanel& BuildSettingsScreen(Scene& scene, UiCanvas& canvas, bool openOnSt
 
   SwitchRow(scene, at, "sound", SoundSwitchKind::Sound, 400);
   SwitchRow(scene, at, "vibration", SoundSwitchKind::Vibration, 250);
+  // The language follows the device: a line of information under the switches, not a row that
+  // looks as if a tap would change it.
   UiImage& language =
-      Box(scene, at, "language", {0.5f, 0.5f}, {820, 120}, palette::SettingsRow, 24, {0, 100});
-  Words(scene, language.GetTransform(), "language", 52, 0, UiAlignment::MiddleLeft);
-  Words(scene, language.GetTransform(), "language_name", 52, 0, UiAlignment::MiddleRight);
+      Box(scene, at, "language", {0.5f, 0.5f}, {820, 120}, palette::Clear, 24, {0, 100});
+  Words(scene, language.GetTransform(), "language", 44, 0, UiAlignment::MiddleLeft).Color = palette::Caption;
+  Words(scene, language.GetTransform(), "language_name", 44, 0, UiAlignment::MiddleRight).Color =
+      palette::Caption;
 
   UiButton& privacy = Button(scene, at, "Privacy", "privacy", {0, -120});
   panel.GDPRButton = &privacy.Object();
