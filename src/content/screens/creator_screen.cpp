@@ -51,6 +51,8 @@ constexpr float kEditorHeight = 1000.f;
 constexpr float kHoldAreaSize = 120.f;
 
 constexpr float kTextSize = 38.f;
+// The colour picker's buttons, from the bottom of the editor: above the banner advert's strip.
+constexpr float kPickerButtonsY = 190.f;
 
 // --- Building blocks ---------------------------------------------------------------------------
 
@@ -151,18 +153,18 @@ ColorPickerPanel& BuildPicker(SceneObject& editor) {
   const char* names[3] = {"Hue", "Saturation", "Value"};
   Ref<UiSlider>* sliders[3] = {&picker.HueSlider, &picker.SaturationSlider, &picker.ValueSlider};
   for (int i = 0; i < 3; ++i) {
-    const float y = 60.f - 150.f * static_cast<float>(i);
+    const float y = 80.f - 140.f * static_cast<float>(i);
     UiRect& name = Element(root, names[i], {0.5f, 0.5f}, {300, 100}, {-360, y});
     Label(name.Object(), names[i], kTextSize, UiAlignment::MiddleLeft);
     *sliders[i] = Ref<UiSlider>(&Slider(root, std::string(names[i]) + " Slider", {640, 64}, {170, y}, 0.f, 1.f));
   }
-  Button(root, "Cancel", "Cancel", {420, 120}, {-230, 120}, [ref = Ref<ColorPickerPanel>(&panel)] {
+  Button(root, "Cancel", "Cancel", {420, 120}, {-230, kPickerButtonsY}, [ref = Ref<ColorPickerPanel>(&panel)] {
     if (ColorPickerPanel* p = ref.Get()) {
       p->OnCancelClick();
       p->Close();
     }
   }, palette::CreatorButton, {0.5f, 0.f});
-  Button(root, "Done", "Done", {420, 120}, {230, 120}, [ref = Ref<ColorPickerPanel>(&panel)] {
+  Button(root, "Done", "Done", {420, 120}, {230, kPickerButtonsY}, [ref = Ref<ColorPickerPanel>(&panel)] {
     if (ColorPickerPanel* p = ref.Get()) {
       p->OnDoneClick();
       p->Close();
@@ -199,7 +201,10 @@ void BuildColoursPage(SceneObject& page, const SkinsManager& skins) {
     auto& edit = face.Object().AddComponent<SkinColorEditBehaviour>();
     edit.TypeToEdit = tag;
     edit.ButtonSkinColorSetter = Ref<SkinSetter>(&setter);
-    edit.SkinColorTypeName = Ref<UiText>(&Label(name.Object(), "", 30.f, UiAlignment::MiddleLeft));
+    // Long tag names ("Environment Emission") take two lines rather than being cut.
+    UiText& tagName = Label(name.Object(), "", 28.f, UiAlignment::MiddleLeft);
+    tagName.SetWrap(true);
+    edit.SkinColorTypeName = Ref<UiText>(&tagName);
     auto& button = face.Object().AddComponent<UiButton>();
     button.OnClick.Subscribe(Call(edit, &SkinColorEditBehaviour::OnColorClick));
   }

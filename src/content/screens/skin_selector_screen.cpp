@@ -20,6 +20,11 @@ const SkinTag kButtonText("ButtonText", SkinTagType::Color);
 const SkinTag kPanel("SliderBackground", SkinTagType::Color);
 
 constexpr float kRadius = 24.f;
+// Over the game's screens and coin screens (30), under the creator (44, 45): a tester's strip
+// that the level pill and the coin counter must not cover.
+constexpr int kSelectorSortOrder = 40;
+// The strip's centre below the top edge: under the row of the level and the coins.
+constexpr float kStripY = -330.f;
 
 // A rounded box that takes presses, in the colour of the skin's `tag`.
 UiImage& PaintedBox(Scene& scene, Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 size,
@@ -46,9 +51,9 @@ void Button(Scene& scene, Transform& strip, const char* name, const char* text, 
 
 SkinSelectorBehaviour& BuildSkinSelectorScreen(Scene& scene) {
   SceneObject& root = scene.CreateObject("Skin Selector Screen");
-  root.AddComponent<UiCanvas>().SortOrder = 30;
+  root.AddComponent<UiCanvas>().SortOrder = kSelectorSortOrder;
   UiImage& strip =
-      PaintedBox(scene, root.GetTransform(), "Strip", {0.5f, 1.f}, {1040.f, 250.f}, {0.f, -150.f}, kPanel);
+      PaintedBox(scene, root.GetTransform(), "Strip", {0.5f, 1.f}, {1040.f, 250.f}, {0.f, kStripY}, kPanel);
   Transform& bar = strip.GetTransform();
 
   UiImage& field =
