@@ -14,6 +14,7 @@
 #include "content/screens/widgets.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/game_sounds.h"
+#include "game/core/level_manager.h"
 #include "game/player/player_behaviour.h"
 #include "game/coins/coins_award_panel.h"
 #include "game/screens/lose_panel.h"
@@ -228,6 +229,23 @@ StartPanel& BuildStart(Scene& scene, UiCanvas& canvas, const GameScreensSetUp& s
 }
 
 // Confetti from both lower corners of the view, on the real clock (the win runs in slow motion).
+// Plays its confetti at every win of the level manager (there from the first frame on).
+class WinConfetti : public Component {
+ public:
+  std::vector<Ref<ParticleSystem>> Particles;
+
+  void OnFirstFrame() override {
+    if (LevelManager* levels = LevelManager::Instance(GetScene()))
+      win = levels->OnLevelWin.SubscribeScoped([this] {
+        for (const Ref<ParticleSystem>& particles : Particles)
+          if (ParticleSystem* p = particles.Get()) p->Play();
+      });
+  }
+
+ private:
+  Subscription win;
+};
+
 std::vector<Ref<ParticleSystem>> BuildConfetti(Scene& scene, Camera* camera) {
   std::vector<Ref<ParticleSystem>> systems;
   if (!camera) return systems;
@@ -270,7 +288,10 @@ PlayingPanel& BuildPlaying(Scene& scene, UiCanvas& canvas, const GameScreensSetU
   playing.Settings.OpenAnimation = {PanelAnimationKind::Slide, PanelSide::Top, 0.3f, Ease::OutCubic};
   UiImage& level = widgets::Card(scene, playing, "Level", {0.5f, 1.f}, {420, 110}, 55, {0, -110});
   playing.LevelText = &Label(scene, level, "Text", "", 62, palette::White);
-  playing.FinishParticles = BuildConfetti(scene, setUp.MainCamera);
+  // Confetti cheers a win only; the level's end as such (FinishParticles, on a loss too) has no
+  // effect of its own here.
+  scene.CreateObject("Win Confetti").AddComponent<WinConfetti>().Particles =
+      BuildConfetti(scene, setUp.MainCamera);
   // Back to level 1: a tester's button, in development builds only.
   if (scene.IsDevelopmentBuild()) {
     PlayingPanel* panel = &playing;

@@ -23,6 +23,7 @@
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_brain.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/virtual_camera.h"
 
 namespace sj {
@@ -116,6 +117,26 @@ TEST_F(GameSceneTest, TheCameraFollowsTheNextLevelsPlayerAfterAWin) {
   ASSERT_NE(brain->ActiveVirtualCamera(), nullptr);
   EXPECT_TRUE(brain->ActiveVirtualCamera()->GetTransform().IsChildOf(
       next->BoxerBehaviour->BoxerRoot().GetTransform()));
+}
+
+// Confetti cheers a won level, and a lost one gets none.
+TEST_F(GameSceneTest, ConfettiPlaysForAWinAndNotForALoss) {
+  for (const bool win : {false, true}) {
+    SCOPED_TRACE(win ? "a win" : "a loss");
+    if (win) {
+      Levels().CompleteLevel();  // the lost level again
+      Frames(2);
+      Levels().StartLevel();
+    } else {
+      Tap();
+    }
+    ASSERT_EQ(Levels().LevelState(), LevelStateType::Playing);
+    if (win) Levels().WinLevel(); else Levels().LoseLevel();
+    Frames(1);
+    const SceneObject* confetti = scene.FindObject("Confetti Left");
+    ASSERT_NE(confetti, nullptr);
+    EXPECT_EQ(confetti->GetComponent<ParticleSystem>()->IsPlaying(), win);
+  }
 }
 
 TEST(LevelTemplateObjectTest, ATemplateOfTwoPartsPutsThePlayerAndEveryEnemyAtTheirSpawns) {
