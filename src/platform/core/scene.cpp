@@ -1,6 +1,7 @@
 #include "platform/core/scene.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/prefs.h"
 
@@ -270,10 +271,18 @@ void Scene::UpdateRunnable(Component& c) {
 // --- Frames ----------------------------------------------------------------------------------
 
 void Scene::RunPhysicsSteps() {
-  physicsAccumulator += time.DeltaTime();
   const float step = time.FixedDeltaTime();
+  physicsAccumulator += time.DeltaTime();
+  // A frame takes at most the steps its own scaled time fills (rounded up), as a normal frame
+  // does. A leftover from longer steps waits for the frames after it instead: a hit freeze
+  // (0.0002 s steps) would otherwise run the 0.02 s left over from full speed as a hundred
+  // steps in one frame. The leftover is kept in scaled seconds, so physics time still follows
+  // scaled time; at scale 0 no step runs.
+  const int maxSteps = static_cast<int>(std::ceil(time.DeltaTime() / step - 1e-4f));
+  int steps = 0;
   // A small tolerance keeps 1/60 s frames from drifting a step late through rounding.
-  while (physicsAccumulator + 1e-6f >= step) {
+  while (steps < maxSteps && physicsAccumulator + 1e-6f >= step) {
+    ++steps;
     physicsAccumulator -= step;
     time.BeginPhysicsStep();
     const auto& list = callbackLists[2];

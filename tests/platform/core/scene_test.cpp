@@ -252,6 +252,34 @@ TEST_F(SceneTest, TemplatesAreFoundByName) {
   EXPECT_EQ(scene.Templates().Find("Nope"), nullptr);
 }
 
+// Counts the physics steps of each frame.
+struct StepCounter : Component {
+  int steps = 0;
+  void OnPhysicsStep() override { ++steps; }
+};
+
+// A slowed clock shortens the step with the scale, as the time scale manager does after every
+// frame: a frame then takes as many steps as a frame at full speed (one or none at 60 fps with
+// 0.02 s steps), however the leftover of the full-speed frames stood, going in and coming out.
+TEST_F(SceneTest, AChangedStepLengthNeverTakesMoreStepsThanANormalFrame) {
+  auto& counter = scene.CreateObject("Counter").AddComponent<StepCounter>();
+  const float base = scene.GetTime().FixedDeltaTime();
+  int total = 0;
+  for (const float scale : {1.f, 0.01f, 1.f, 0.3f, 1.f}) {
+    scene.GetTime().SetTimeScale(scale);
+    scene.GetTime().SetFixedDeltaTime(scale * base);
+    for (int frame = 0; frame < 37; ++frame) {  // leaves the accumulator part-way through a step
+      counter.steps = 0;
+      Frame();
+      EXPECT_LE(counter.steps, 1) << "scale " << scale << ", frame " << frame;
+      total += counter.steps;
+    }
+  }
+  // Scaled time still advances by whole steps: 185 frames of 1/60 s are about 154 steps of 0.02 s
+  // at full speed or their scaled share.
+  EXPECT_GT(total, 140);
+}
+
 TEST(RefTest, NullDefaultsAndEquality) {
   Scene scene;
   Ref<Other> empty;
