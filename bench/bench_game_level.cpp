@@ -4,6 +4,8 @@
 // with the player and 3 enemy boxers, against a 16.7 ms frame, with heap allocations per frame.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "alloc_counter.h"
 #include "headless_scenes.h"
 #include "content/scenes/game_scene.h"
@@ -31,7 +33,11 @@ void BuildLevel(benchmark::State& state, const char* name) {
     SceneObject& root = scene.Instantiate(*level);
     root.GetComponent<LevelBehaviour>()->GenerateParts();
     state.PauseTiming();
-    boxers = 1 + static_cast<int>(root.GetComponent<LevelPartBehaviour>()->GetEnemies().size());
+    // The parts are the level's "Part N" children, each with its player and enemies.
+    std::vector<LevelPartBehaviour*> parts;
+    root.GetComponentsInChildren<LevelPartBehaviour>(parts, true);
+    boxers = 0;
+    for (const LevelPartBehaviour* part : parts) boxers += 1 + static_cast<int>(part->GetEnemies().size());
     scene.Destroy(root);
     scene.RunFrame(1.f / 60.f);
     state.ResumeTiming();
