@@ -346,7 +346,23 @@ ProgressionEditBehaviour& BuildLevelPage(SceneObject& page) {
 CameraEditBehaviour& BuildCameraPage(SceneObject& page, SceneObject& editor) {
   Scene& scene = page.GetScene();
   auto& camera = editor.AddComponent<CameraEditBehaviour>();
-  camera.FindCamera = [&scene] { return PlayerFollowCamera(scene); };
+  // Asked every frame: the tree is searched again only when the level or its current part
+  // changes, or the camera found last has gone.
+  struct Lookup {
+    Ref<LevelBehaviour> Level;
+    Ref<LevelPartBehaviour> Part;
+    Ref<VirtualCamera> Camera;
+  };
+  camera.FindCamera = [&scene, lookup = Lookup{}]() mutable -> VirtualCamera* {
+    const LevelController* controller = LevelController::Instance(scene);
+    LevelBehaviour* level = controller ? controller->CurrentLevelBehaviour.Get() : nullptr;
+    LevelPartBehaviour* part = level ? level->GetCurrentLevelPart() : nullptr;
+    if (level && lookup.Camera && lookup.Level.Get() == level && lookup.Part.Get() == part)
+      return lookup.Camera.Get();
+    lookup = {Ref<LevelBehaviour>(level), Ref<LevelPartBehaviour>(part),
+              Ref<VirtualCamera>(PlayerFollowCamera(scene))};
+    return lookup.Camera.Get();
+  };
   struct Row {
     const char* Name;
     Ref<UiSlider>* Slider;
