@@ -10,9 +10,11 @@
 namespace sj {
 
 void Transform::MarkDirty() {
-  // A dirty transform's descendants are dirty too (reading a child cleans its parents first).
-  if (dirty) return;
+  // A dirty transform's descendants are dirty too, for the matrix and the rotation alike
+  // (reading a child cleans its parents first), so a transform dirty in both can stop here.
+  if (dirty && rotationDirty) return;
   dirty = true;
+  rotationDirty = true;
   for (Transform* child : children) child->MarkDirty();
 }
 
@@ -68,9 +70,10 @@ glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld());
 glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorld()[3]); }
 
 glm::quat Transform::Rotation() const {
-  glm::quat q = localRotation;
-  for (Transform* p = parent; p; p = p->parent) q = p->localRotation * q;
-  return q;
+  if (!rotationDirty) return worldRotation;
+  worldRotation = parent ? parent->Rotation() * localRotation : localRotation;
+  rotationDirty = false;
+  return worldRotation;
 }
 
 glm::vec3 Transform::LossyScale() const {

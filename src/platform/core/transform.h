@@ -86,7 +86,9 @@ class Transform {
   Transform* parent = nullptr;
   std::vector<Transform*> children;
   mutable glm::mat4 localToWorld{1.f};
+  mutable glm::quat worldRotation{1.f, 0.f, 0.f, 0.f};
   mutable bool dirty = true;
+  mutable bool rotationDirty = true;
 };
 
 // glm helpers used across the engine.

@@ -27,6 +27,31 @@ TEST(TransformTest, ChildWorldPlacementComposesParent) {
   ExpectNear(parent.InverseTransformPoint({3, 0, 0}), {0, 0, 1});
 }
 
+// The world rotation is kept between reads: a change anywhere above a transform reaches it,
+// whichever of its world queries (rotation or matrix) was read last.
+TEST(TransformTest, AKeptWorldRotationFollowsEveryChangeAbove) {
+  Scene scene;
+  Transform& root = scene.CreateObject("root").GetTransform();
+  Transform& middle = scene.CreateObject("middle", &root).GetTransform();
+  Transform& leaf = scene.CreateObject("leaf", &middle).GetTransform();
+  Transform& other = scene.CreateObject("other").GetTransform();
+  other.SetRotation(EulerDegrees({0, 0, 90}));
+  const auto expectForward = [&](const glm::vec3& forward) {
+    ExpectNear(leaf.Forward(), forward);
+    ExpectNear(glm::vec3(leaf.LocalToWorld()[2]), forward);
+  };
+  expectForward({0, 0, 1});
+  root.SetRotation(EulerDegrees({0, 90, 0}));  // the leaf's rotation was read, its matrix too
+  expectForward({1, 0, 0});
+  (void)middle.Rotation();                     // only the middle's rotation read
+  middle.SetLocalRotation(EulerDegrees({0, 90, 0}));
+  expectForward({0, 0, -1});
+  middle.SetParent(&other, true);              // the world placement stays
+  expectForward({0, 0, -1});
+  other.SetRotation(EulerDegrees({0, 90, 0}));  // a turn about z no more, a quarter about y
+  expectForward({-1, 0, 0});
+}
+
 TEST(TransformTest, ReparentingKeepsWorldPlacementOrLocalValues) {
   Scene scene;
   Transform& a = scene.CreateObject("a").GetTransform();
