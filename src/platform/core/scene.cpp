@@ -129,6 +129,7 @@ void Scene::RefreshHierarchy(SceneObject& object) {
 }
 
 void Scene::OnObjectReparented(SceneObject& object) {
+  ++structureVersion;  // searches through children and parents may find otherwise now
   Transform* t = &object.GetTransform();
   auto it = std::find(roots.begin(), roots.end(), t);
   if (t->Parent() && it != roots.end()) roots.erase(it);

@@ -140,8 +140,9 @@ class Scene {
   bool HasQuit() const { return quit; }
   bool IsTearingDown() const { return tearingDown; }
   std::size_t ComponentCount() const { return components.size() - deadComponents; }
-  // Moves on whenever what the Find calls above could answer may have changed: a component
-  // added, asked to be destroyed or removed, an object's activity in the hierarchy changed. A
+  // Moves on whenever what the Find calls above, or a search through an object's children or
+  // parents, could answer may have changed: a component added, asked to be destroyed or
+  // removed, an object's activity in the hierarchy changed, an object moved to a new parent. A
   // caller that remembers a search answer keeps it while the version stays the same.
   std::uint64_t StructureVersion() const { return structureVersion; }
 

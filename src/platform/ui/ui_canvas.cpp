@@ -36,6 +36,9 @@ float ReferenceScale(glm::vec2 screen, glm::vec2 reference, UiScreenMatch mode, 
 
 bool IsLive(const Component* c) { return c && c->IsActiveAndEnabled(); }
 
+UiText* TextOf(const UiRect& r) { return r.Graphic() ? r.Graphic()->AsText() : nullptr; }
+UiImage* ImageOf(const UiRect& r) { return r.Graphic() ? r.Graphic()->AsImage() : nullptr; }
+
 glm::vec2 SpriteSize(const UiImage& image) {
   if (!image.SourceSprite) return glm::vec2(0.f);
   return {image.SourceSprite->Rect.z, image.SourceSprite->Rect.w};
@@ -78,9 +81,17 @@ bool UiCanvas::ReceivesPointers() const {
 }
 
 bool UiCanvas::IsRootCanvas() const {
-  for (Transform* t = GetTransform().Parent(); t; t = t->Parent())
-    if (IsLive(t->Object().GetComponent<UiCanvas>())) return false;
-  return true;
+  // Asked for every canvas every frame; the answer can change only when the scene's structure
+  // (components, activity, parents) or the set of enabled canvases does.
+  Scene& scene = GetScene();
+  const std::uint64_t sceneVersion = scene.StructureVersion();
+  const std::uint64_t uiVersion = UiState(scene).StructureVersion;
+  if (rootCheckedAt.first == sceneVersion && rootCheckedAt.second == uiVersion) return isRoot;
+  rootCheckedAt = {sceneVersion, uiVersion};
+  isRoot = true;
+  for (Transform* t = GetTransform().Parent(); t && isRoot; t = t->Parent())
+    if (IsLive(t->Object().GetComponent<UiCanvas>())) isRoot = false;
+  return isRoot;
 }
 
 // --- Frame -----------------------------------------------------------------------------------------
@@ -179,9 +190,9 @@ void UiCanvas::WalkChildren(Transform& transform, int parent, std::uint64_t& has
     rect->canvasStamp = walkStamp;
 
     if (rect->Current() != rect->snapshot) changed = true;
-    if (auto* text = dynamic_cast<UiText*>(rect->graphic); text && text->Version() != rect->textVersion)
+    if (auto* text = TextOf(*rect); text && text->Version() != rect->textVersion)
       changed = true;
-    if (auto* image = dynamic_cast<UiImage*>(rect->graphic); image && SpriteSize(*image) != rect->spriteSize)
+    if (auto* image = ImageOf(*rect); image && SpriteSize(*image) != rect->spriteSize)
       changed = true;
     if (rect->layoutGroup && rect->layoutGroup->SettingsChanged()) changed = true;
     if (rect->fitter && rect->fitter->SettingsChanged()) changed = true;
@@ -224,8 +235,8 @@ void UiCanvas::FullLayout() {
   for (const UiNode& node : nodes) {
     UiRect& r = *node.Rect;
     r.snapshot = r.Current();
-    if (auto* text = dynamic_cast<UiText*>(r.graphic)) r.textVersion = text->Version();
-    if (auto* image = dynamic_cast<UiImage*>(r.graphic)) r.spriteSize = SpriteSize(*image);
+    if (auto* text = TextOf(r)) r.textVersion = text->Version();
+    if (auto* image = ImageOf(r)) r.spriteSize = SpriteSize(*image);
     if (r.layoutGroup) r.layoutGroup->TakeSnapshot();
     if (r.fitter) r.fitter->TakeSnapshot();
     if (r.layoutElement) r.layoutElement->TakeSnapshot();
@@ -275,13 +286,13 @@ void UiCanvas::ComputePreferredSizes() {
       const glm::vec2 padding(g.Padding.Left + g.Padding.Right, g.Padding.Top + g.Padding.Bottom);
       preferred[main] = sum + g.Spacing * static_cast<float>(std::max(0, count - 1)) + padding[main];
       preferred[cross] = widest + padding[cross];
-    } else if (auto* text = dynamic_cast<UiText*>(r.graphic)) {
+    } else if (auto* text = TextOf(r)) {
       preferred = text->PreferredSize();
       if (text->Wrap() && r.layoutRect.Width() > 0.f) {
         const float lines = static_cast<float>(text->Lines(r.layoutRect.Width()).size());
         preferred.y = lines * text->LineHeight();
       }
-    } else if (auto* image = dynamic_cast<UiImage*>(r.graphic); image && image->SourceSprite) {
+    } else if (auto* image = ImageOf(r); image && image->SourceSprite) {
       preferred = SpriteSize(*image);
     }
     if (const UiLayoutElement* e = r.layoutElement; IsLive(e)) {

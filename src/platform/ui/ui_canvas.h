@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -110,6 +111,9 @@ class UiCanvas : public Component {
   void VisualPass();
 
   UiRect* root = nullptr;
+  // IsRootCanvas's last answer and the scene and UI structure versions it was found at.
+  mutable std::pair<std::uint64_t, std::uint64_t> rootCheckedAt{~0ull, ~0ull};
+  mutable bool isRoot = true;
   std::vector<UiNode> nodes;
   glm::vec2 canvasSize{0.f};
   glm::vec2 laidOutSize{-1.f};

@@ -22,6 +22,9 @@ namespace sj {
 struct Sprite;
 
 // Base of everything the canvas draws and hit-tests.
+class UiImage;
+class UiText;
+
 class UiGraphic : public Component {
  public:
   glm::vec4 Color{1.f};
@@ -36,6 +39,10 @@ class UiGraphic : public Component {
   // What is drawn: Color x Tint with the canvas groups' opacity.
   glm::vec4 DrawColor() const;
   UiRect& Rect() const { return *rect; }
+  // The graphic as a text or an image, or null: the canvas asks for every rectangle every frame,
+  // where a dynamic_cast would cost more than the rest of its check.
+  virtual UiText* AsText() { return nullptr; }
+  virtual UiImage* AsImage() { return nullptr; }
 
   void OnCreated() override;
   void OnEnabled() override;
@@ -59,6 +66,7 @@ enum UiFillOrigin : int {
 
 class UiImage : public UiGraphic {
  public:
+  UiImage* AsImage() override { return this; }
   // Drawn tinted by the colour; its rectangle's pixel size is the image's preferred size. Shown
   // when the render module gives its texture a native handle, a plain box otherwise.
   std::shared_ptr<Sprite> SourceSprite;
@@ -113,6 +121,7 @@ struct UiTextLine {
 class UiText : public UiGraphic {
  public:
   UiText() { RaycastTarget = false; }
+  UiText* AsText() override { return this; }
 
   UiAlignment Alignment = UiAlignment::MiddleCenter;
   // Outline drawn around the glyphs, canvas units (0: none).

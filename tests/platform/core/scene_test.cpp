@@ -218,6 +218,11 @@ const StructureCase kStructureCases[] = {
        c.GetTransform().SetParent(&hidden.GetTransform());
      },
      true},
+    {"ReparentUnderActive",
+     [](Scene& s, SceneObject&, Other& c) {
+       c.GetTransform().SetParent(&s.CreateObject("new parent").GetTransform());
+     },
+     true},
     {"DisableComponent", [](Scene&, SceneObject&, Other& c) { c.SetEnabled(false); }, false},
     {"MoveObject",
      [](Scene&, SceneObject& p, Other&) { p.GetTransform().SetPosition({1, 0, 0}); }, false},
