@@ -101,7 +101,9 @@ struct LookMaterials {
 // One scene's meshes and materials for every boxer it makes.
 struct BoxerAssets {
   std::shared_ptr<Mesh> Ball = Mesh::Create(primitives::Sphere(0.5f, 16, 12), "Boxer Ball");
-  std::shared_ptr<Mesh> SmallBall = Mesh::Create(primitives::Sphere(0.5f, 10, 8), "Boxer Eye");
+  // Small parts (eyes, fists, shoes, the waistband) show no more facets on the coarser ball:
+  // 140 triangles against 352, on five of a boxer's nine balls.
+  std::shared_ptr<Mesh> SmallBall = Mesh::Create(primitives::Sphere(0.5f, 10, 8), "Boxer Small Ball");
   std::shared_ptr<Mesh> Cube = Mesh::Create(primitives::Box(), "Boxer Box");
   std::array<std::shared_ptr<Mesh>, kBoxerBoneCount> Limbs{};
   std::shared_ptr<Material> EyeWhite = Lit({1.f, 1.f, 1.f, 1.f}, 0.6f, "Eye");
@@ -190,18 +192,18 @@ void DressBody(const BoxerRig& rig, const LookMaterials& look, const BoxerAssets
       case BoxerBone::Pelvis:
         Visual(part, "Shorts Visual", assets.Ball, {material}, s.Center,
                glm::vec3(0.5f, 0.32f, 0.35f));
-        Visual(part, "Waistband", assets.Ball, {look.Trim}, s.Center + glm::vec3(0.f, 0.09f, 0.f),
+        Visual(part, "Waistband", assets.SmallBall, {look.Trim}, s.Center + glm::vec3(0.f, 0.09f, 0.f),
                glm::vec3(0.47f, 0.08f, 0.33f));
         break;
       case BoxerBone::LeftHand:
       case BoxerBone::RightHand:
         // A bare fist: the worn glove (a prop in the hand's slot) covers it; it shows while the
         // glove is out on its arm.
-        Visual(part, "Fist Visual", assets.Ball, {look.Skin}, s.Center, glm::vec3(0.17f));
+        Visual(part, "Fist Visual", assets.SmallBall, {look.Skin}, s.Center, glm::vec3(0.17f));
         break;
       case BoxerBone::LeftFoot:
       case BoxerBone::RightFoot:
-        Visual(part, "Shoe Visual", assets.Ball, {material},
+        Visual(part, "Shoe Visual", assets.SmallBall, {material},
                s.Center + glm::vec3(0.f, 0.01f, 0.01f), s.Size * glm::vec3(1.5f, 1.4f, 1.25f));
         break;
       default:
