@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/app_options.h"
+#include "app/kill_hook.h"
 #include "app/render_preferences.h"
 #include "app/skins_sheet.h"
 #include "content/levels/level_check.h"
@@ -69,7 +70,7 @@ std::string DataDirectory(const AppOptions& options) {
 }
 
 // What both kinds of run share before the scene is built: the data folder, the preference
-// store, the random seed.
+// store, the random seed, the testers' kill hook.
 void PrepareScene(Scene& scene, const AppOptions& options, bool headless) {
   ReportAssets(scene.GetLog());
   scene.SetHeadless(headless);
@@ -87,6 +88,7 @@ void PrepareScene(Scene& scene, const AppOptions& options, bool headless) {
   StoreRenderFlags(options, scene.Prefs());
   if (options.cohort) scene.Prefs().SetString(PublisherSdk::COHORT_KEY, *options.cohort);
   if (options.seed) scene.GetRandom().InitState(*options.seed);
+  InstallKillHook(scene, options.killAt);
   DeviceLanguage(scene).Name = options.lang.empty() ? ReadSystemLanguage() : options.lang;
 }
 

@@ -1,13 +1,40 @@
 #include "app/app_options.h"
 
 #include <charconv>
+#include <string_view>
 
+#include "game/core/progress_checkpoint.h"
 #include "platform/devices/device_language.h"
 #include "platform/render/render_gl.h"
 
 namespace sj {
 
 namespace {
+
+// "win-committed, award-shower, ...": the names --kill-at takes. With a width, the list is
+// broken into lines of at most that many characters, each starting with the indent.
+std::string CheckpointList(const std::string& indent = {}, std::size_t width = 0) {
+  std::string list;
+  std::string line = indent;
+  for (std::size_t i = 0; i < PROGRESS_CHECKPOINTS.size(); ++i) {
+    std::string word(PROGRESS_CHECKPOINTS[i]);
+    if (i + 1 < PROGRESS_CHECKPOINTS.size()) word += ",";
+    if (width && line.size() > indent.size() && line.size() + 1 + word.size() > width) {
+      list += line + "\n";
+      line = indent;
+    }
+    if (line.size() > indent.size()) line += ' ';
+    line += word;
+  }
+  return list + line + (width ? "\n" : "");
+}
+
+bool IsCheckpoint(const std::string& name) {
+  for (std::string_view known : PROGRESS_CHECKPOINTS)
+    if (name == known) return true;
+  return false;
+}
+
 template <class Number>
 bool ParseNumber(const std::string& text, Number& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -49,7 +76,11 @@ std::string AppUsage() {
          "  --skins-sheet FILE render the game's first arena under every skin into one PNG\n"
          "                     (windowed; as on a first start: no stored data is read)\n"
          "  --check-levels     load every level template and enemy kind, print them or their\n"
-         "                     problems, exit 1 on any problem\n";
+         "                     problems, exit 1 on any problem\n"
+         "Testers' flags (development builds):\n"
+         "  --kill-at NAME     stop the process with SIGKILL (nothing saved on the way out) the\n"
+         "                     first time the game reaches NAME, one of:\n" +
+         CheckpointList("                     ", 90);
 }
 
 ParseResult ParseAppOptions(const std::vector<std::string>& args) {
@@ -79,6 +110,17 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
       o.skinSelector = true;
     } else if (a == "--skins-sheet") {
       if (!value(o.skinsSheet)) return result;
+    } else if (a == "--kill-at") {
+      if (!value(v)) return result;
+#ifndef SPRINGJAB_DEVELOPMENT
+      result.error = "--kill-at is a testers' flag of development builds";
+      return result;
+#endif
+      if (!IsCheckpoint(v)) {
+        result.error = "--kill-at needs one of " + CheckpointList() + ", got '" + v + "'";
+        return result;
+      }
+      o.killAt = v;
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--frames") {

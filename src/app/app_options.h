@@ -32,6 +32,7 @@ struct AppOptions {
   bool skinSelector = false;   // the skin selector screen over the game scene
   bool creator = false;        // the creator screen opens at once (also in release builds)
   std::string skinsSheet;      // write every skin's look of one arena to this PNG (windowed)
+  std::string killAt;  // testers': SIGKILL at this progress checkpoint (development builds)
 };
 
 struct ParseResult {

@@ -36,7 +36,9 @@ constexpr float kArrived = 0.6f;  // a waypoint this close is passed
 constexpr int kReplanFrames = 10;
 constexpr int kMissesBeforeCloser = 3;
 constexpr int kMissesBeforeHook = 2;
-constexpr float kHookSway = 200.f;  // pixels: half the full swing
+// A hook's sway: half the full swing, in shares of the screen's shorter side as the player reads
+// it (200 px of the default 540).
+constexpr float kHookSway = 0.5f * static_cast<float>(PlayerBehaviour::FULL_SWING_SHARE);
 constexpr float kCornerInset = 0.8f;
 constexpr float kChestHeight = 0.9f;  // where a wall or a rope would stop the walk
 // The edge check around the player: floor looked for on a ring this far out, in this many
@@ -366,7 +368,9 @@ void LevelLoopBot::Flick() {
       // round what stands in the way (a pane, a rope, a big enemy's guard).
       const bool hook = missedFlicks >= kMissesBeforeHook;
       const float side = (missedFlicks % 2 == 0) ? 1.f : -1.f;
-      Send(PointerPhase::Move, landing + glm::vec2(hook ? side * kHookSway : 0.f, 0.f));
+      const ScreenInfo& screen = Screen(GetScene());
+      const float sway = kHookSway * static_cast<float>(std::min(screen.Width, screen.Height));
+      Send(PointerPhase::Move, landing + glm::vec2(hook ? side * sway : 0.f, 0.f));
       break;
     }
     case 2: Send(PointerPhase::Move, landing + glm::vec2(0.f, kDrag)); break;

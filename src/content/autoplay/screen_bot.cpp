@@ -1,5 +1,7 @@
 #include "content/autoplay/screen_bot.h"
 
+#include <algorithm>
+
 #include "content/autoplay/level_loop_bot.h"
 #include "game/core/level_manager.h"
 #include "game/screens/incremental_panel.h"
@@ -107,17 +109,20 @@ bool ScreenBot::Ready(const void* thing) {
 
 namespace {
 
-// The tutorial's gestures as a finger draws them, in pixels from where it lands: a hook sways far
-// to its side on the way up, a straight punch goes straight up, a backflip pulls down.
-constexpr float kSway = 150.f;
-constexpr float kRise = 150.f;
+// The tutorial's gestures as a finger draws them, from where it lands, in shares of the screen's
+// shorter side (as the player reads them; 150 px of the default 540): a hook sways far to its
+// side on the way up, a straight punch goes straight up, a backflip pulls down.
+constexpr float kSway = 150.f / 540.f;
+constexpr float kRise = 150.f / 540.f;
 
-glm::vec2 GestureEnd(TutorialState state) {
+glm::vec2 GestureEnd(TutorialState state, float shortSide) {
+  const float sway = kSway * shortSide;
+  const float rise = kRise * shortSide;
   switch (state) {
-    case TutorialState::WaitingForRightPunch: return {kSway, kRise};
-    case TutorialState::WaitingForLeftPunch: return {-kSway, kRise};
-    case TutorialState::WaitingForBackflip: return {0.f, -kRise};
-    default: return {0.f, kRise};
+    case TutorialState::WaitingForRightPunch: return {sway, rise};
+    case TutorialState::WaitingForLeftPunch: return {-sway, rise};
+    case TutorialState::WaitingForBackflip: return {0.f, -rise};
+    default: return {0.f, rise};
   }
 }
 
@@ -145,7 +150,9 @@ bool ScreenBot::PlayTutorial() {
     --gestureCooldown;
     return true;
   }
-  const glm::vec2 end = GestureEnd(tutorial->State);
+  const ScreenInfo& screen = Screen(GetScene());
+  const glm::vec2 end =
+      GestureEnd(tutorial->State, static_cast<float>(std::min(screen.Width, screen.Height)));
   const glm::vec2 pull = glm::abs(end.x) > 0.f ? glm::vec2(end.x * 1.1f, end.y * 0.3f) : end * 0.5f;
   for (std::size_t i = 0; i < gesture.size(); ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(gesture.size() - 1);

@@ -3,8 +3,10 @@
 #include "content/scenes/game_scene.h"
 #include "game/coins/coins_award_panel.h"
 #include "game/coins/coins_panel.h"
+#include "game/economy/incremental_manager.h"
 #include "game/screens/incremental_panel.h"
 #include "platform/core/component.h"
+#include "platform/core/prefs.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene.h"
 #include "platform/ui/panels.h"
@@ -24,6 +26,11 @@ class CoinScreensTimeline : public Component {
     panels.Open<IncrementalPanel>();
     co_await WaitRealSeconds{DEMO_AWARD_AT};
     panels.Close<IncrementalPanel>();
+    // The award screen shows what a win paid; the demo pays as a win would, and keeps it.
+    if (IncrementalManager* economy = IncrementalManager::Instance(GetScene())) {
+      economy->PayLevelAward();
+      GetScene().Prefs().Flush();
+    }
     panels.Open<CoinsAwardPanel>();
     co_await WaitRealSeconds{DEMO_AWARD_CLOSE_AT - DEMO_AWARD_AT};
     panels.Close<CoinsAwardPanel>();

@@ -1,5 +1,6 @@
 #include "content/screens/cohort_screens.h"
 
+#include "content/screens/confirm_screen.h"
 #include "content/screens/palette.h"
 #include "content/screens/widgets.h"
 #include "game/cohorts/tests/ab_tests_panel.h"
@@ -114,6 +115,7 @@ CohortSelectionPanel& BuildSelectionScreen(Scene& scene, UiCanvas& canvas) {
 CohortScreens BuildCohortScreens(Scene& scene) {
   if (!scene.IsDevelopmentBuild()) return {};
   UiSystem::Ensure(scene);
+  EnsureConfirmScreen(scene);  // the reset asks through it
   scene.BeginCreation();
   SceneObject& root = scene.CreateObject("Cohort Canvas");
   UiCanvas& canvas = root.AddComponent<UiCanvas>();

@@ -1,6 +1,6 @@
 // The testers' cohort screens, laid out on a canvas of their own in development builds: a small
 // "cohort" button in the bottom left corner opens the cohort screen (the current cohort, "pick
-// cohort" and "reset"), whose picker lists one button per cohort name.
+// cohort" and "reset", which asks first), whose picker lists one button per cohort name.
 #pragma once
 
 #include "platform/core/ref.h"

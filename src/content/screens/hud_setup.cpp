@@ -1,6 +1,7 @@
 #include "content/screens/hud_setup.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "game/boxers/gloves/gloves_controller.h"
 #include "game/core/level_manager.h"
 #include "game/core/level_settings.h"
+#include "game/core/score_manager.h"
 #include "game/generation/level_generation_manager.h"
 #include "game/levels/level_behaviour.h"
 #include "game/levels/level_controller.h"
@@ -24,6 +26,7 @@
 #include "game/screens/bonus_level_panel.h"
 #include "game/screens/level_parts_progress_bar_behaviour.h"
 #include "game/screens/level_progress_panel.h"
+#include "game/screens/lose_panel.h"
 #include "game/screens/perfect_panel.h"
 #include "game/screens/playing_panel.h"
 #include "game/screens/progress_slider.h"
@@ -242,11 +245,66 @@ class ScoreLanguageBinding : public Component {
   Subscription loaded;
 };
 
+// The win and lose screens write their numbers as they open; a score that moves while one is
+// up (the win's bonus, whichever of the level's listeners hears the win first) is shown there too.
+class ResultScreensScoreBinding : public Component {
+ public:
+  void OnFirstFrame() override {
+    ScoreManager* scores = ScoreManager::Instance(GetScene());
+    if (!scores) return;
+    scoreChanged = scores->OnScoreChange.SubscribeScoped([this] { Refresh(); });
+    bestChanged = scores->OnBestScoreChange.SubscribeScoped([this] { Refresh(); });
+  }
+
+ private:
+  void Refresh() {
+    const PanelRegistry& registry = PanelRegistry::Of(GetScene());
+    if (WinPanel* win = registry.Get<WinPanel>(); win && win->IsOpen()) win->UpdateLayout();
+    if (LosePanel* lose = registry.Get<LosePanel>(); lose && lose->IsOpen()) lose->UpdateLayout();
+  }
+
+  Subscription scoreChanged;
+  Subscription bestChanged;
+};
+
+// "score: 240 (+240: damage 130, win 100, accuracy 10) best=240" at a won level's end, and
+// "score: 90 (+90: damage 90, lost) best=240" at a lost one's (the score goes back to 0 when the
+// next game starts); printed after the frame, so the line follows the level event behind it.
+class ScorePrinter : public Component {
+ public:
+  void OnFirstFrame() override {
+    ScoreManager* scores = ScoreManager::Instance(GetScene());
+    if (!scores) return;
+    scored = scores->OnLevelScored.SubscribeScoped([this, scores](const LevelScore& level) {
+      pending = level;
+      score = scores->Score();
+      best = scores->BestScore();
+    });
+  }
+
+  void OnAfterFrame() override {
+    if (!pending) return;
+    const LevelScore& level = *pending;
+    if (level.Won)
+      std::printf("score: %d (+%d: damage %d, win %d, accuracy %d) best=%d\n", score,
+                  level.Total(), level.Damage, level.Win, level.Accuracy, best);
+    else
+      std::printf("score: %d (+%d: damage %d, lost) best=%d\n", score, level.Total(),
+                  level.Damage, best);
+    std::fflush(stdout);
+    pending.reset();
+  }
+
+ private:
+  Subscription scored;
+  std::optional<LevelScore> pending;
+  int score = 0;
+  int best = 0;
+};
+
 ScorePanel& BuildScore(Scene& scene, Component& parent) {
+  // The run's score counts up as blows land; the best one sits under it.
   auto& score = MakeFollowingPanel<ScorePanel>(scene, parent, "ScorePanel");
-  // Built but kept shut: nothing in play raises the run's score (only a loss resets it), and a
-  // counter stuck at 0 reads as broken. The start, win and lose screens show the best score.
-  score.Settings.OpensWithParent = false;
   UiImage& card =
       Box(scene, score, "Score Card", {1.f, 1.f}, {250, 150}, palette::Card, 40, {-150, -400});
   UiRect& number = Element(scene, card, "Score", {0.5f, 1.f}, {240, 90}, {0, -50});
@@ -254,6 +312,8 @@ ScorePanel& BuildScore(Scene& scene, Component& parent) {
   UiRect& best = Element(scene, card, "Best", {0.5f, 0.f}, {240, 50}, {0, 36});
   score.BestScoreText = &widgets::Label(scene, best, "Text", "", HudText(34, palette::Gold));
   scene.CreateObject("Score Language Binding").AddComponent<ScoreLanguageBinding>().Score = &score;
+  scene.CreateObject("Result Screens Score Binding").AddComponent<ResultScreensScoreBinding>();
+  scene.CreateObject("Score Printer").AddComponent<ScorePrinter>();
   return score;
 }
 

@@ -1,6 +1,7 @@
 // The heads-up display over the play: the perfect punch's charge bar and button, the bar of the
-// level's parts, the level's progress markers, the score, the bonus part's banner and the
-// accuracy counter of the win screen. They hang under the playing and win screens, so they come
+// level's parts, the level's progress markers, the score (counting up as blows land, with its
+// plain line at each level's end), the bonus part's banner and the accuracy counter of the win
+// screen. They hang under the playing and win screens, so they come
 // and go with them; laid out for the 1080 x 1920 portrait canvas of the other screens.
 #pragma once
 

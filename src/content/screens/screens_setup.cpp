@@ -10,11 +10,18 @@
 
 #include "content/prefabs/audio_setup.h"
 #include "content/prefabs/skin_setters.h"
+#include "content/screens/confirm_screen.h"
 #include "content/screens/palette.h"
 #include "content/screens/widgets.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/game_sounds.h"
 #include "game/core/level_manager.h"
+#include "game/boxers/boxer_behaviour.h"
+#include "game/boxers/boxer_health_behaviour.h"
+#include "game/enemies/enemy_behaviour.h"
+#include "game/levels/level_behaviour.h"
+#include "game/levels/level_controller.h"
+#include "game/levels/level_part_behaviour.h"
 #include "game/player/player_behaviour.h"
 #include "game/coins/coins_award_panel.h"
 #include "game/screens/lose_panel.h"
@@ -150,7 +157,8 @@ PanelBase& Hint(Scene& scene, UiCanvas& canvas, const HintLook& look) {
   panel.Settings.BlocksInputBelow = false;
   panel.Settings.OpenAnimation = PopIn();
   panel.Settings.CloseAnimation = FadeOut();
-  UiImage& card = widgets::Card(scene, panel, "Card", {0.5f, 0.72f}, {900, 250}, 60);
+  // Under the display's score card, which stays up while a hint waits.
+  UiImage& card = widgets::Card(scene, panel, "Card", {0.5f, 0.66f}, {900, 250}, 60);
   widgets::Localize(widgets::Title(scene, card, "", 100, palette::Gold, -10), look.Heading);
   // Some languages need two lines for a gesture.
   widgets::Localize(Label(scene, card, "Line", "", 40, palette::White, {0.5f, 0.f}, {860, 110}, {0, 62}),
@@ -160,6 +168,38 @@ PanelBase& Hint(Scene& scene, UiCanvas& canvas, const HintLook& look) {
   Trail(scene, panel, kGestureAnchor, look.Path);
   Hand(scene, panel, kGestureAnchor, look.Path);
   return panel;
+}
+
+const LevelPartBehaviour* CurrentPart(Scene& scene) {
+  const LevelController* controller = LevelController::Instance(scene);
+  const LevelBehaviour* level = controller ? controller->CurrentLevelBehaviour.Get() : nullptr;
+  return level ? level->GetCurrentLevelPart() : nullptr;
+}
+
+BoxerHealthBehaviour* PlayerHealth(Scene& scene) {
+  const LevelPartBehaviour* part = CurrentPart(scene);
+  const PlayerBehaviour* player = part ? part->Player.Get() : nullptr;
+  const BoxerBehaviour* boxer = player ? player->BoxerBehaviour.Get() : nullptr;
+  return boxer ? boxer->BoxerHealthBehaviour.Get() : nullptr;
+}
+
+// Switches the brains of the part's enemies off, remembering which were on (in levels with
+// checkpoints the enemies further on wait with theirs off), and back on again.
+void HoldEnemies(Scene& scene, bool hold, std::vector<Ref<EnemyBehaviour>>& held) {
+  if (!hold) {
+    for (const Ref<EnemyBehaviour>& brain : held)
+      if (EnemyBehaviour* enemy = brain.Get()) enemy->SwitchBrain(true);
+    held.clear();
+    return;
+  }
+  const LevelPartBehaviour* part = CurrentPart(scene);
+  if (!part) return;
+  for (const Ref<EnemyBehaviour>& brain : part->GetEnemies()) {
+    EnemyBehaviour* enemy = brain.Get();
+    if (!enemy || !enemy->Enabled()) continue;
+    enemy->SwitchBrain(false);
+    held.push_back(brain);
+  }
 }
 
 TutorialPanel& BuildTutorial(Scene& scene, UiCanvas& canvas) {
@@ -183,6 +223,12 @@ TutorialPanel& BuildTutorial(Scene& scene, UiCanvas& canvas) {
                       {{{20, -170}, {140, 80}, {40, 330}}}});
   tutorial.StopPlayer = [&scene] {
     if (PlayerBehaviour* player = scene.FindFirstActive<PlayerBehaviour>()) player->StopMoving();
+  };
+  tutorial.ShowPlayerHealth = [&scene] {
+    if (BoxerHealthBehaviour* health = PlayerHealth(scene)) health->MakeVisible(true);
+  };
+  tutorial.HoldEnemies = [&scene, held = std::vector<Ref<EnemyBehaviour>>()](bool hold) mutable {
+    HoldEnemies(scene, hold, held);
   };
   return tutorial;
 }
@@ -210,7 +256,7 @@ StartPanel& BuildStart(Scene& scene, UiCanvas& canvas, const GameScreensSetUp& s
   start.Settings.BlocksInputBelow = false;  // the touch that starts belongs to the joystick
   start.Settings.CloseOnOpen<WinPanel>();
   start.Settings.CloseOnOpen<LosePanel>();
-  start.Settings.CloseOnOpen<CoinsAwardPanel>();  // it pays what it still owes as it closes
+  start.Settings.CloseOnOpen<CoinsAwardPanel>();  // the win paid the award; only its screen goes
   start.Settings.OpenAnimation = {PanelAnimationKind::Fade, PanelSide::Bottom, 0.3f, Ease::OutQuad};
   start.Joystick = setUp.Joystick;
 
@@ -292,12 +338,13 @@ PlayingPanel& BuildPlaying(Scene& scene, UiCanvas& canvas, const GameScreensSetU
   // effect of its own here.
   scene.CreateObject("Win Confetti").AddComponent<WinConfetti>().Particles =
       BuildConfetti(scene, setUp.MainCamera);
-  // Back to level 1: a tester's button, in development builds only.
+  // Back to level 1: a tester's button, in development builds only; it asks first.
   if (scene.IsDevelopmentBuild()) {
+    EnsureConfirmScreen(scene);
     PlayingPanel* panel = &playing;
     widgets::Button(scene, playing.GetTransform(), "Reset Levels", "Level 1", {0.f, 1.f}, {220, 90},
                     {150, -110}, Chunky(palette::Grey, palette::GreyLip, 90),
-                    [panel] { panel->ResetLevels(); });
+                    [panel] { panel->OnResetLevelsClick(); });
   }
   return playing;
 }

@@ -4,6 +4,7 @@
 
 #include "game/audio/audio_manager.h"
 #include "game/audio/haptic_manager.h"
+#include "game/core/progress_checkpoint.h"
 #include "game/economy/incremental_manager.h"
 #include "platform/animation/tween_factory.h"
 #include "platform/core/log.h"
@@ -29,36 +30,22 @@ void Haptic(Scene& scene, HapticKind kind) {
 }  // namespace
 
 void CoinsAwardPanel::OnOpen() {
-  isAwardTaken = false;
   const IncrementalManager* economy = IncrementalManager::Instance(GetScene());
-  levelAward = economy ? economy->GetLevelAward() : 0;
+  levelAward = economy ? economy->LastLevelAward() : 0;
   if (UiText* text = RewardCoinsText.Get()) text->SetText("+" + std::to_string(levelAward));
-  // A reopening starts afresh: the last opening's routines would pay this one early.
-  StopRoutine(giveCoins);
+  if (economy)
+    GetScene().GetLog().Info("award given: " + std::to_string(levelAward) +
+                             " coins, balance=" + std::to_string(economy->Coins()));
+  // A reopening starts afresh.
   StopRoutine(showCoins);
-  giveCoins = StartRoutine(GiveCoins());
   showCoins = StartRoutine(GiveCoinsAnimation());
-}
-
-Routine CoinsAwardPanel::GiveCoins() {
-  co_await WaitRealSeconds{GIVE_COINS_DELAY};
-  TakeAward();
-}
-
-void CoinsAwardPanel::TakeAward() {
-  if (isAwardTaken) return;
-  isAwardTaken = true;
-  IncrementalManager* economy = IncrementalManager::Instance(GetScene());
-  if (!economy) return;
-  economy->SetCoins(economy->Coins() + levelAward);
-  GetScene().GetLog().Info("award given: " + std::to_string(levelAward) +
-                           " coins, balance=" + std::to_string(economy->Coins()));
 }
 
 Routine CoinsAwardPanel::GiveCoinsAnimation() {
   co_await WaitRealSeconds{SHOWER_DELAY};
   for (int i = 0; i < SHOWER_COUNT; ++i) {
     LaunchIcon();
+    if (i == 0) ReachProgressCheckpoint(GetScene(), checkpoint::AwardShower);
     Haptic(GetScene(), HapticKind::LightImpact);
     co_await WaitRealSeconds{SHOWER_INTERVAL};
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "game/core/progress_checkpoint.h"
 #include "platform/core/scene.h"
 
 namespace sj {
@@ -19,8 +20,8 @@ void LevelManager::OnFirstFrame() {
 
 void LevelManager::OnQuit() {
   SingletonComponent::OnQuit();
-  // A player who wins and quits on the win screen starts the next run on the next level.
-  if (shouldCompleteLevelOnLevelComplete) GoToNextLevelImmediate();
+  // A win wrote its advance already; one armed by hand is kept like a completion would keep it.
+  if (shouldCompleteLevelOnLevelComplete && !advanceStored) GoToNextLevelImmediate();
 }
 
 void LevelManager::Initialize() {
@@ -45,24 +46,39 @@ void LevelManager::ResumeLevel() {
   levelState = LevelStateType::Playing;
 }
 
-void LevelManager::WinLevel() {
-  if (levelState != LevelStateType::Playing) return;
+bool LevelManager::WinLevel() {
+  if (levelState != LevelStateType::Playing) return false;
   levelState = LevelStateType::Won;
-  if (GoToNextLevelOnLevelWin) shouldCompleteLevelOnLevelComplete = true;
+  if (GoToNextLevelOnLevelWin) {
+    shouldCompleteLevelOnLevelComplete = true;
+    // The stored number is taken unvalidated; at the top of the int range there is no next one.
+    advanceStored = Level() < std::numeric_limits<int>::max() && tracker.StoreLevel(Level() + 1);
+  }
+  OnLevelWinRecord.Raise();
+  tracker.Commit();
+  ReachProgressCheckpoint(GetScene(), checkpoint::WinCommitted);
   OnLevelWin.Raise();
+  return true;
 }
 
-void LevelManager::LoseLevel() {
-  if (levelState != LevelStateType::Playing) return;
-  shouldCompleteLevelOnLevelComplete = false;
+bool LevelManager::LoseLevel() {
+  if (levelState != LevelStateType::Playing) return false;
+  Disarm();
   levelState = LevelStateType::Lost;
   OnLevelLose.Raise();
+  return true;
 }
 
 void LevelManager::CompleteLevel() {
   OnLevelComplete.Raise();
   levelState = LevelStateType::NotPlaying;
-  if (shouldCompleteLevelOnLevelComplete) GoToNextLevelImmediate();
+  if (shouldCompleteLevelOnLevelComplete && advanceStored) {
+    tracker.MoveTo(Level() + 1);
+    Disarm();
+    ReachProgressCheckpoint(GetScene(), checkpoint::ContinueAdvanced);
+  } else if (shouldCompleteLevelOnLevelComplete) {
+    GoToNextLevelImmediate();
+  }
   OnLevelInit.Raise();
 }
 
@@ -77,6 +93,7 @@ void LevelManager::GoToNextLevel(bool immediate) {
     return;
   }
   shouldCompleteLevelOnLevelComplete = true;
+  advanceStored = false;
 }
 
 void LevelManager::GoToNextLevelImmediate() { StepLevel(1); }
@@ -85,7 +102,7 @@ void LevelManager::GoToPreviousLevelImmediate() { StepLevel(-1); }
 
 void LevelManager::GoToLevelImmediate(int level) {
   tracker.SetLevel(level);
-  shouldCompleteLevelOnLevelComplete = false;
+  Disarm();
 }
 
 void LevelManager::StepLevel(int delta) {
@@ -94,7 +111,12 @@ void LevelManager::StepLevel(int delta) {
   const long long next = static_cast<long long>(Level()) + delta;
   if (next <= std::numeric_limits<int>::max())
     tracker.SetLevel(static_cast<int>(std::max(next, 0LL)));
+  Disarm();
+}
+
+void LevelManager::Disarm() {
   shouldCompleteLevelOnLevelComplete = false;
+  advanceStored = false;
 }
 
 std::array<LevelManager::NamedEvent, 10> LevelManager::Events() {

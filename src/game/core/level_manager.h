@@ -22,8 +22,14 @@ namespace sj {
 //   level and OnLevelInit handlers the next one.
 // - StartLevel acts only from NotPlaying, WinLevel and LoseLevel only from Playing; anything
 //   else is silently ignored. PauseLevel, ResumeLevel and CompleteLevel have no guard.
-// - A win arms the advance (when GoToNextLevelOnLevelWin); the next CompleteLevel, or quitting
-//   the game, moves the stored level one up. A loss and every direct level jump disarm it.
+// - A win is kept the moment it happens, in one commit of the store: the next level (when
+//   GoToNextLevelOnLevelWin) and whatever OnLevelWinRecord's handlers write (the award). Level()
+//   stays the won level until CompleteLevel, which then only moves it on in memory, so a killed
+//   process neither loses the win nor replays the level. Only an advance armed without a win
+//   (GoToNextLevel) is written by the completion, or by quitting the game. A loss and every
+//   direct level jump disarm the advance.
+// - One finished game has one result: WinLevel and LoseLevel answer whether they took, and only
+//   the one that took may report the game.
 // - Life: created -> reads the stored level; first frame -> asks for 60 fps, then Initialize.
 class LevelManager : public SingletonComponent<LevelManager> {
  public:
@@ -50,11 +56,13 @@ class LevelManager : public SingletonComponent<LevelManager> {
   void PauseLevel();
   // OnLevelResume, then Playing.
   void ResumeLevel();
-  // From Playing: Won, arm the advance if set so, then OnLevelWin.
-  void WinLevel();
-  // From Playing: disarm the advance, Lost, then OnLevelLose.
-  void LoseLevel();
-  // OnLevelComplete, NotPlaying, advance if armed (OnLevelChange), then OnLevelInit.
+  // From Playing: Won, arm the advance if set so and write the next level, OnLevelWinRecord,
+  // one commit, then OnLevelWin. False (nothing happens) from any other state.
+  bool WinLevel();
+  // From Playing: disarm the advance, Lost, then OnLevelLose. False from any other state.
+  bool LoseLevel();
+  // OnLevelComplete, NotPlaying, advance if armed (OnLevelChange; written only when no win wrote
+  // it), then OnLevelInit.
   void CompleteLevel();
   // CompleteLevel then StartLevel: the level is rebuilt and started without the start screen.
   void RestartLevel();
@@ -68,7 +76,8 @@ class LevelManager : public SingletonComponent<LevelManager> {
   void UpdateProgress(float progress) { SetProgress(progress); }
 
   int Level() const { return tracker.Level(); }
-  // What the store holds (see LevelTracker::StoredLevel) and whether the last level was saved.
+  // What the store holds (see LevelTracker::StoredLevel; from a win to its completion the store
+  // is a level ahead) and whether the last level was saved.
   int StoredLevel() const { return tracker.StoredLevel(); }
   bool IsLevelSaved() const { return tracker.IsSaved(); }
   void SetLevel(int level) { tracker.SetLevel(level); }
@@ -81,14 +90,18 @@ class LevelManager : public SingletonComponent<LevelManager> {
   const LevelTracker& GetLevelTracker() const { return tracker; }
 
   // The ten events in this order: the eight of the level's life, then the tracker's two.
+  // OnLevelWinRecord is no step of the level's life and is not among them.
   std::array<NamedEvent, 10> Events();
 
  private:
   void StepLevel(int delta);
+  void Disarm();
 
   // Declared before the events that pass its own through.
   LevelTracker tracker;
   bool shouldCompleteLevelOnLevelComplete = false;
+  // The armed advance is already in the store (a win wrote it).
+  bool advanceStored = false;
   LevelStateType levelState = LevelStateType::Playing;
 
  public:
@@ -98,6 +111,9 @@ class LevelManager : public SingletonComponent<LevelManager> {
   Event<> OnLevelPause;
   Event<> OnLevelResume;
   Event<> OnLevelWin;
+  // Inside WinLevel, before its commit (handlers read Won): what the win pays is written to the
+  // store here, never flushed, so that it is committed together with the next level.
+  Event<> OnLevelWinRecord;
   Event<> OnLevelLose;
   Event<> OnLevelComplete;
   // The tracker's events: subscribing here subscribes there.

@@ -30,6 +30,21 @@ void LevelTracker::SetLevel(int value) {
   OnLevelChange.Raise();
 }
 
+bool LevelTracker::StoreLevel(int value) {
+  if (value < 1) return false;
+  if (store) store->SetInt(LEVEL_KEY, value);
+  return true;
+}
+
+void LevelTracker::MoveTo(int value) {
+  level = value;
+  OnLevelChange.Raise();
+}
+
+void LevelTracker::Commit() {
+  if (store) saved = store->Flush();
+}
+
 int LevelTracker::StoredLevel() const {
   return store ? store->GetInt(LEVEL_KEY, DEFAULT_LEVEL) : level;
 }

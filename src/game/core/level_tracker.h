@@ -22,7 +22,8 @@ class LevelTracker {
 
   int Level() const { return level; }
   // What the store holds for the level now (Level() when there is no store): the two differ
-  // when saving failed (a full disk), and a summary should say what the next run will find.
+  // from a win's commit to its completion (the store is a level ahead) and when saving failed
+  // (a full disk); a summary should say what the next run will find.
   int StoredLevel() const;
   // False when the last level could not be saved.
   bool IsSaved() const { return saved; }
@@ -30,6 +31,13 @@ class LevelTracker {
   // stored at once (a level reached is never lost to a killed process) and announced, even when
   // it equals the current one.
   void SetLevel(int value);
+  // A win's two halves. StoreLevel writes the number into the store's open transaction and leaves
+  // Level() as it is (false, writing nothing, below 1); the caller adds what belongs with it and
+  // commits with Commit. MoveTo later changes Level() and announces it, writing nothing.
+  bool StoreLevel(int value);
+  void MoveTo(int value);
+  // Flushes the store; IsSaved() tells the outcome.
+  void Commit();
 
   float Progress() const { return progress; }
   // Clamped to 0..1 (a value that is not a number counts as 0), then announced on every write.

@@ -8,8 +8,10 @@
 
 #include "game/core/level_settings.h"
 #include "game/core/level_manager.h"
+#include "game/core/progress_checkpoint.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
+#include "platform/core/scene.h"
 
 namespace sj {
 
@@ -79,6 +81,39 @@ void IncrementalManager::SetUpgradeLevel(UpgradeType type, int level) {
     case UpgradeType::Health: SetHealthLevel(level); break;
     case UpgradeType::Stretch: SetStretchLevel(level); break;
   }
+}
+
+const std::string& IncrementalManager::UpgradeKey(UpgradeType type) const {
+  switch (type) {
+    case UpgradeType::Health: return healthKey;
+    case UpgradeType::Stretch: return stretchKey;
+    case UpgradeType::Strength: break;
+  }
+  return strengthKey;
+}
+
+// The coins and the level are one commit: a kill between two commits would take the coins and
+// keep the upgrade back.
+bool IncrementalManager::BuyUpgrade(UpgradeType type, int price) {
+  Scene& scene = GetScene();
+  PreferenceStore& store = scene.Prefs();
+  ReachProgressCheckpoint(scene, checkpoint::PurchaseStart);
+  const int level = UpgradeLevel(type) + 1;
+  if (price != 0) store.SetInt(coinsKey, Coins() - price);
+  ReachProgressCheckpoint(scene, checkpoint::PurchaseBetween);
+  store.SetInt(UpgradeKey(type), level);
+  const bool saved = store.Flush();
+  ReachProgressCheckpoint(scene, checkpoint::PurchaseCommitted);
+  if (price != 0) OnCoinsChange.Raise();
+  OnUpgradeStats.Raise();
+  return saved;
+}
+
+int IncrementalManager::PayLevelAward() {
+  lastLevelAward = GetLevelAward();
+  GetScene().Prefs().SetInt(coinsKey, Coins() + lastLevelAward);
+  OnCoinsChange.Raise();
+  return lastLevelAward;
 }
 
 int IncrementalManager::LevelStep() const { return std::max(1, levelStep); }

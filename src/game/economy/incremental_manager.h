@@ -46,7 +46,8 @@ class IncrementalManager : public SingletonComponent<IncrementalManager> {
   Event<> OnUpgradeStats;
   Event<> OnCoinsChange;
 
-  // Stored values, read from and written to the preference store on every access.
+  // Stored values, read from and written to the preference store on every access; each setter
+  // commits its one value at once.
   int StrengthLevel() const;
   void SetStrengthLevel(int level);
   int HealthLevel() const;
@@ -57,6 +58,18 @@ class IncrementalManager : public SingletonComponent<IncrementalManager> {
   void SetCoins(int coins);
   int UpgradeLevel(UpgradeType type) const;
   void SetUpgradeLevel(UpgradeType type, int level);
+
+  // A purchase: the price off the coins (none for a free level) and the upgrade one level up,
+  // stored in one commit, then both events. False when the commit failed (the store said so in
+  // the log): the values are then what the store could keep in memory, all of the purchase or
+  // none of it, and nothing on disk changed.
+  bool BuyUpgrade(UpgradeType type, int price);
+  // A won level's award (GetLevelAward, read while Level() is still the won level) added to the
+  // coins in the store's open transaction, uncommitted: the win's commit keeps it together with
+  // the next level (LevelManager::OnLevelWinRecord). Raises OnCoinsChange; returns the award.
+  int PayLevelAward();
+  // The award the last PayLevelAward paid (0 before one): what the award screen shows.
+  int LastLevelAward() const { return lastLevelAward; }
 
   bool IsEconomyABTest() const { return isEconomyABTest; }
   void SetIsEconomyABTest(bool value) { isEconomyABTest = value; }
@@ -81,10 +94,12 @@ class IncrementalManager : public SingletonComponent<IncrementalManager> {
  private:
   int Stored(const std::string& key, int fallback) const;
   void Store(const std::string& key, int value);
+  const std::string& UpgradeKey(UpgradeType type) const;
   float DefaultVariantUpgradeCost(int upgradeLevel) const;
   int LevelStep() const;
 
   bool isEconomyABTest = false;
+  int lastLevelAward = 0;
 };
 
 // Balancing numbers: halves round to the even neighbour; float to int truncates toward zero,

@@ -29,10 +29,8 @@ void LevelBehaviour::ActivateNextLevelPart() {
   LevelManager* levels = LevelManager::Instance(scene);
   const std::size_t count = levelParts.size();
   if (count == 0 || static_cast<std::size_t>(nextLevelPartIndex) >= count) {
-    if (!levels) return;
-    levels->WinLevel();
     // A loss during the last part's slow motion stands; the refused win is no finished game.
-    if (levels->LevelState() != LevelStateType::Won) return;
+    if (!levels || !levels->WinLevel()) return;
     const ScoreManager* score = ScoreManager::Instance(scene);
     PublisherSdk::ReportGameFinished(scene, true, score ? score->Score() : 0,
                                      std::to_string(levels->Level()));

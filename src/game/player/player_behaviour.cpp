@@ -29,6 +29,7 @@
 #include "game/boxers/gloves/glove_vibration_behaviour.h"
 #include "game/boxers/gloves/gloves_controller.h"
 #include "game/boxers/gloves/gloves_manager.h"
+#include "game/screens/lose_panel.h"
 #include "game/screens/tutorial_panel.h"
 #include "platform/input/input.h"
 #include "platform/ui/joystick.h"
@@ -39,6 +40,7 @@
 #include "platform/physics/ragdoll.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/screen.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 
@@ -140,6 +142,7 @@ void PlayerBehaviour::Initialize(::sj::LevelPart* levelPart) {
   if (GloveLauncherBehaviour* right = Launcher(false))
     rightReturnSubscription =
         right->OnGloveReturned.SubscribeScoped([this] { HandleGloveReturned(false); });
+  SubscribeToBlows();
   // Gloves made after the first frame still get their vibration.
   if (firstFrameDone) AddGloveFeedback();
 }
@@ -174,6 +177,22 @@ void PlayerBehaviour::UnsubscribeFromPart() {
 void PlayerBehaviour::UnsubscribeFromGloves() {
   leftReturnSubscription.Reset();
   rightReturnSubscription.Reset();
+  leftBlowSubscription.Reset();
+  rightBlowSubscription.Reset();
+}
+
+// Every blow of the player's gloves scores its damage.
+void PlayerBehaviour::SubscribeToBlows() {
+  for (bool left : {true, false}) {
+    GloveLauncherBehaviour* launcher = Launcher(left);
+    GlovePropertiesBehaviour* properties =
+        launcher ? launcher->GetGlovePropertiesBehaviour() : nullptr;
+    if (!properties) continue;
+    (left ? leftBlowSubscription : rightBlowSubscription) =
+        properties->OnDamageDealt.SubscribeScoped([this](float damage) {
+          if (ScoreManager* score = ScoreManager::Instance(GetScene())) score->AddDamage(damage);
+        });
+  }
 }
 
 void PlayerBehaviour::OnDestroyed() {
@@ -212,25 +231,39 @@ void PlayerBehaviour::HandleGloveReturned(bool left) {
       launcher ? launcher->GetGlovePropertiesBehaviour() : nullptr;
   if (!properties) return;
   // A glove hands all its damage to the first boxer it strikes; anything left is a miss.
-  if (properties->Damage() > 0.f)
+  if (properties->Damage() > 0.f) {
     ++NumberOfMissesMade;
-  else
+    if (ScoreManager* score = ScoreManager::Instance(GetScene())) score->AddMiss();
+  } else {
     ++NumberOfShotsMade;
+  }
 }
 
+// One death, one result. A death in play loses the level and reports the game, also during a
+// pause (a checkpoint's, or the revived player's wait for the touch), which only holds play. A
+// fall after the win changes nothing. A revived player who dies again before standing up is
+// still in the game already lost and reported: the stand-up ends and the lose screen returns.
 void PlayerBehaviour::HandleDied() {
   Scene& scene = GetScene();
   LevelManager* levels = LevelManager::Instance(scene);
-  if (levels) levels->LoseLevel();
+  if (!levels) return;
+  if (IsRoutineRunning(standUpRoutine) && levels->LevelState() == LevelStateType::Lost) {
+    StopRoutine(standUpRoutine);
+    PanelRegistry::Of(scene).Open<LosePanel>();
+    return;
+  }
+  if (levels->LevelState() == LevelStateType::Paused) levels->ResumeLevel();
+  if (!levels->LoseLevel()) return;
   const ScoreManager* score = ScoreManager::Instance(scene);
   PublisherSdk::ReportGameFinished(scene, false, score ? score->Score() : 0,
-                                   std::to_string(levels ? levels->Level() : 0));
+                                   std::to_string(levels->Level()));
 }
 
 void PlayerBehaviour::Revive() {
   if (BoxerHealthBehaviour* health = Health()) health->Revive();
   if (GlovesController* gloves = glovesController.Get()) gloves->PutOnGloves();
-  StartRoutine(StandUp());
+  StopRoutine(standUpRoutine);
+  standUpRoutine = StartRoutine(StandUp());
 }
 
 // The resume lets its listeners see the standing boxer (health records the revive point); the
@@ -411,9 +444,18 @@ void PlayerBehaviour::OnInputEnd(glm::vec2 /*position*/) {
   const float left = swingMagnitude.x - inputStartPosition.x;   // <= 0
   const float right = swingMagnitude.y - inputStartPosition.x;  // >= 0
   const bool leftSide = std::abs(left) > std::abs(right);
-  const float swing = std::clamp((leftSide ? left : right) / FULL_SWING_PIXELS, -1.f, 1.f);
+  const ScreenInfo& screen = Screen(GetScene());
+  const float swing = SwingValue(leftSide ? left : right, std::min(screen.Width, screen.Height));
   GetLog().Info(Concat("Swing Value: ", swing));
   Punch(swing, leftSide);
+}
+
+// In double, so a sway of a whole share (80 px of 540, 160 px of 1080) gives exactly the
+// swing it names and falls on the same side of HOOK_SWING on every screen.
+float PlayerBehaviour::SwingValue(float pixels, int shortSide) {
+  if (shortSide <= 0) return 0.f;
+  const double swing = double(pixels) / (FULL_SWING_SHARE * double(shortSide));
+  return static_cast<float>(std::clamp(swing, -1.0, 1.0));
 }
 
 void PlayerBehaviour::Punch(float swing, bool leftSide) {

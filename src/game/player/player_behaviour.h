@@ -2,9 +2,9 @@
 // walking relative to the follow camera while the finger is down, and on a short flick a
 // backflip (down) or a left hook, right hook or straight punch (up, chosen by the finger's
 // sideways sway). It also keeps the player's target, applies the economy's upgrades, counts hits
-// and misses, loses the level when the player dies and revives the player. It sits on the
-// player's boxer beside its BoxerBehaviour; the arena part initialises it, and the perfect punch,
-// crowd enemies, traps and the accuracy screen read it.
+// and misses (and hands its blows and misses to the score), loses the level when the player dies
+// and revives the player. It sits on the player's boxer beside its BoxerBehaviour; the arena part
+// initialises it, and the perfect punch, crowd enemies, traps and the accuracy screen read it.
 #pragma once
 
 #include <cstdint>
@@ -39,9 +39,13 @@ class TutorialPanel;
 //   joystick direction at release decides: y below -0.5 backflips, y above 0.01 punches, anything
 //   between does nothing.
 // - A punch's swing value is the larger sway (left of the start, or right of it; a tie goes
-//   right) over FULL_SWING_PIXELS, clamped to -1..1, and logged as "Swing Value: <v>". |v| < 0.2
-//   is a straight punch, otherwise a hook on the sway's side; the glove of that side goes first,
-//   the other one if it is busy. Every gate of the tutorial is asked first and told after.
+//   right) over FULL_SWING_SHARE of the screen's shorter side, clamped to -1..1, and logged as
+//   "Swing Value: <v>". |v| < HOOK_SWING is a straight punch, otherwise a hook on the sway's side;
+//   the glove of that side goes first, the other one if it is busy. Every gate of the tutorial is
+//   asked first and told after.
+// - Sways are measured in shares of the screen's shorter side, never in pixels, so a flick reads
+//   as the same punch on a small phone and on a large tablet. On the default 540 x 960 window a
+//   full curve is 400 px and a hook starts at 80 px (HOOK_SWAY_SHARE, 0.148 of the width).
 // - TimeBetweenTargetUpdate after the last punch the target is chosen again, once.
 class PlayerBehaviour : public Component {
  public:
@@ -53,8 +57,11 @@ class PlayerBehaviour : public Component {
   static constexpr double CLOCK_TOLERANCE = 1e-5;     // seconds; far below one frame
   static constexpr float BACKFLIP_DIRECTION = -0.5f;  // release y below it backflips
   static constexpr float PUNCH_DIRECTION = 0.01f;     // release y above it punches
-  static constexpr float FULL_SWING_PIXELS = 400.f;   // sway that gives the full curve
-  static constexpr float HOOK_SWING = 0.2f;           // |swing| from here on is a hook
+  // Sway that gives the full curve, as a share of the screen's shorter side (400 px of 540).
+  static constexpr double FULL_SWING_SHARE = 400.0 / 540.0;
+  static constexpr float HOOK_SWING = 0.2f;  // |swing| from here on is a hook
+  // The sway where a hook begins, as a share of the shorter side (80 px of 540).
+  static constexpr double HOOK_SWAY_SHARE = HOOK_SWING * FULL_SWING_SHARE;
   static constexpr float CAMERA_TARGET_DELAY = 0.2f;  // seconds before the camera turns
   static constexpr float STAND_UP_SECONDS = 1.3f;     // after a revive
   static constexpr float CHECKPOINTS_SPEED = 4.f;
@@ -84,6 +91,7 @@ class PlayerBehaviour : public Component {
   // Maximum health and glove base damage from the economy (10 health with one-punch deaths).
   void ApplyUpgrades();
   // Revives the boxer with its gloves on; 1.3 s later the level is paused until the next touch.
+  // A death before then brings the lose screen back instead.
   void Revive();
   void StopMoving();
   // Throw with the named glove first, the other if it is busy.
@@ -107,6 +115,9 @@ class PlayerBehaviour : public Component {
   glm::vec2 InputStartPosition() const { return inputStartPosition; }
   // x: the smallest, y: the largest pointer x since touch-down.
   glm::vec2 SwingMagnitude() const { return swingMagnitude; }
+  // The swing value of a sideways sway of `pixels` (negative: left) on a screen whose shorter
+  // side is `shortSide` pixels, clamped to -1..1.
+  static float SwingValue(float pixels, int shortSide);
   bool ShouldUpdateTarget() const { return shouldUpdateTarget; }
   float TimeBetweenTargetUpdate() const { return timeBetweenTargetUpdate; }
   void SetTimeBetweenTargetUpdate(float seconds) { timeBetweenTargetUpdate = seconds; }
@@ -135,6 +146,7 @@ class PlayerBehaviour : public Component {
   void UnsubscribeJoystick();
   void UnsubscribeFromPart();
   void UnsubscribeFromGloves();
+  void SubscribeToBlows();
   bool PointerPosition(glm::vec2& position) const;
   bool IsPlaying() const;
   TutorialPanel* Tutorial() const;
@@ -156,6 +168,7 @@ class PlayerBehaviour : public Component {
   float timeBetweenTargetUpdate = 1.f;
   bool shouldUpdateTarget = false;
   RoutineHandle cameraTargetRoutine;
+  RoutineHandle standUpRoutine;  // a revived player's 1.3 s before the level resumes
   // The follow camera's own placement, so the giants' tilt is laid over it rather than added up.
   glm::quat followCameraRotation{1.f, 0.f, 0.f, 0.f};
   bool gloveFeedbackAdded = false;
@@ -167,6 +180,8 @@ class PlayerBehaviour : public Component {
   Subscription partCompleteSubscription;
   Subscription leftReturnSubscription;
   Subscription rightReturnSubscription;
+  Subscription leftBlowSubscription;
+  Subscription rightBlowSubscription;
   Subscription diedSubscription;
   Subscription upgradeSubscription;
 };

@@ -4,6 +4,7 @@
 
 #include "game/core/level_manager.h"
 #include "game/localization/localization_manager.h"
+#include "game/screens/confirm_panel.h"
 #include "game/screens/lose_panel.h"
 #include "game/screens/tutorial_panel.h"
 #include "game/screens/win_panel.h"
@@ -45,6 +46,21 @@ void PlayingPanel::ResetLevels() {
   if (!levels) return;
   levels->GoToLevelImmediate(1);
   levels->RestartLevel();
+}
+
+void PlayingPanel::OnResetLevelsClick() {
+  const LevelManager* levels = LevelManager::Instance(GetScene());
+  if (!levels) return;
+  if (levels->Level() == 1) {
+    ResetLevels();
+    return;
+  }
+  Ref<PlayingPanel> self(this);
+  AskFirst(GetScene(),
+           "Back to level 1? Level " + std::to_string(levels->Level()) + " is left behind.",
+           [self] {
+             if (PlayingPanel* panel = self.Get()) panel->ResetLevels();
+           });
 }
 
 void PlayingPanel::PlayFinishParticles() {

@@ -26,6 +26,8 @@ class PlayingPanel : public PanelBase {
   void OnLevelStart();
   // Back to level 1, started at once without the start screen.
   void ResetLevels();
+  // The testers' "Level 1" button: asks first, then ResetLevels (on level 1 already, no question).
+  void OnResetLevelsClick();
   void PlayFinishParticles();
 
  protected:

@@ -88,9 +88,8 @@ void PowerupButtonBehaviour::OnUpgradeClick() {
   if (!economy) return;
   if (CanUpgrage()) {
     lastClick = now;
-    economy->SetCoins(economy->Coins() - price);
-    if (HapticManager* haptics = HapticManager::Instance(scene)) haptics->TriggerSuccess();
-    Raise(price, "bought");
+    if (Raise(price, "bought"))
+      if (HapticManager* haptics = HapticManager::Instance(scene)) haptics->TriggerSuccess();
     return;
   }
   if (!RewardedVideo::IsAvailable(scene)) return;
@@ -114,15 +113,19 @@ void PowerupButtonBehaviour::OnVideoDone(bool watched) {
   Raise(0, "free for a video");
 }
 
-void PowerupButtonBehaviour::Raise(int paid, const char* how) {
+// The line says what the run goes on with: after a failed save, whatever the store kept in
+// memory, claimed as nothing.
+bool PowerupButtonBehaviour::Raise(int paid, const char* how) {
   IncrementalManager* economy = IncrementalManager::Instance(GetScene());
-  if (!economy) return;
-  const int newLevel = economy->UpgradeLevel(UpgradeType) + 1;
-  economy->SetUpgradeLevel(UpgradeType, newLevel);
-  GetScene().GetLog().Info(std::string("purchase: ") + UpgradeTypeName(UpgradeType) + " " + how +
-                           " price=" + std::to_string(paid) + " level=" + std::to_string(newLevel) +
+  if (!economy) return false;
+  const bool saved = economy->BuyUpgrade(UpgradeType, paid);
+  const std::string outcome = saved ? how : "not saved (the store could not be written)";
+  GetScene().GetLog().Info(std::string("purchase: ") + UpgradeTypeName(UpgradeType) + " " +
+                           outcome + " price=" + std::to_string(paid) +
+                           " level=" + std::to_string(economy->UpgradeLevel(UpgradeType)) +
                            " balance=" + std::to_string(economy->Coins()));
   RefreshScreen();
+  return saved;
 }
 
 void PowerupButtonBehaviour::RefreshScreen() {

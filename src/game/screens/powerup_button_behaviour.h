@@ -26,6 +26,9 @@ const char* UpgradeTypeName(UpgradeType type);
 // - A click buys with coins when CanUpgrage(); otherwise it shows a video when one is ready and
 //   gives the level (no coins, no cap) only once the video reports it was watched; otherwise it
 //   does nothing. Every purchase refreshes the upgrade screen.
+// - A purchase's coins and level are stored in one commit (IncrementalManager::BuyUpgrade). A
+//   failed save prints "purchase: <type> not saved ..." with what the run goes on with, never
+//   "bought", and plays no success haptic.
 // - A click within DOUBLE_TAP_SECONDS (real time) of the last accepted one, or while a video
 //   is showing, is ignored: a double tap buys once.
 class PowerupButtonBehaviour : public Component {
@@ -55,7 +58,8 @@ class PowerupButtonBehaviour : public Component {
   bool IsWaitingForVideo() const { return waitingForVideo; }
 
  private:
-  void Raise(int paid, const char* how);
+  // Buys the next level through the economy's one commit; false when it was not saved.
+  bool Raise(int paid, const char* how);
   void OnVideoDone(bool watched);
   void RefreshScreen();
 

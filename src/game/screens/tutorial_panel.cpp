@@ -19,11 +19,14 @@ void TutorialPanel::OnClose() {
   State = TutorialState::Complete;
   StopRoutine(sequence);
   CloseHints();
+  Hold(false);
 }
 
 Routine TutorialPanel::RunSequence() {
   State = TutorialState::WaitingToOpen;
   isTutorialAlreadyPlayed = true;
+  // The player sees what the enemies' blows cost while learning.
+  if (ShowPlayerHealth) ShowPlayerHealth();
   co_await WaitSeconds{initalDelay};
   co_await Step(TutorialState::WaitingForRightPunch, RightPunchTutorial, delayBetweenPunches);
   co_await Step(TutorialState::WaitingForLeftPunch, LeftPunchTutorial, delayBetweenPunches);
@@ -34,13 +37,23 @@ Routine TutorialPanel::RunSequence() {
   Close();
 }
 
+// The player cannot walk away while a hint waits, so the enemies may not close in or strike
+// either: reading a hint costs nothing.
 Routine TutorialPanel::Step(TutorialState waiting, Ref<PanelBase> hint, float delayAfter) {
   if (StopPlayer) StopPlayer();
+  Hold(true);
   State = waiting;
   if (PanelBase* panel = hint.Get()) panel->Open();
   co_await WaitUntil{[this] { return State == TutorialState::ActionPerformed; }};
+  Hold(false);
   if (PanelBase* panel = hint.Get()) panel->Close();
   if (delayAfter > 0.f) co_await WaitSeconds{delayAfter};
+}
+
+void TutorialPanel::Hold(bool hold) {
+  if (hold == enemiesHeld) return;
+  enemiesHeld = hold;
+  if (HoldEnemies) HoldEnemies(hold);
 }
 
 void TutorialPanel::CloseHints() {

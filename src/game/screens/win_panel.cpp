@@ -1,9 +1,12 @@
 #include "game/screens/win_panel.h"
 
 #include <string>
+#include <utility>
 
 #include "game/core/level_manager.h"
+#include "game/core/progress_checkpoint.h"
 #include "game/core/score_manager.h"
+#include "game/economy/incremental_manager.h"
 #include "game/localization/localization_manager.h"
 #include "game/screens/start_panel.h"
 #include "platform/core/scene.h"
@@ -16,11 +19,22 @@ std::string LocalizedLevelText(Scene& scene, int level) {
   return LocalizedText(scene, "level") + " " + std::to_string(level);
 }
 
+void WinPanel::OnInit() {
+  if (LevelManager* levels = LevelManager::Instance(GetScene()))
+    winRecord = levels->OnLevelWinRecord.SubscribeScoped([this] { RecordWin(); });
+}
+
+void WinPanel::RecordWin() {
+  awardDue = ShouldGiveAward || ShouldGiveAwardOnce;
+  ShouldGiveAwardOnce = false;
+  if (!awardDue) return;
+  if (IncrementalManager* economy = IncrementalManager::Instance(GetScene()))
+    economy->PayLevelAward();
+}
+
 void WinPanel::OnOpen() {
-  if (ShouldGiveAward || ShouldGiveAwardOnce) {
+  if (std::exchange(awardDue, false))
     if (PanelBase* award = CoinsAward.Get()) award->Open();
-    ShouldGiveAwardOnce = false;
-  }
   UpdateLayout();
 }
 
@@ -37,6 +51,7 @@ void WinPanel::UpdateLayout() {
 // The start screen's opening closes this one (a screen setting), so nothing closes it here.
 void WinPanel::OnCloseClick() {
   Scene& scene = GetScene();
+  ReachProgressCheckpoint(scene, checkpoint::ContinueStart);
   if (LevelManager* levels = LevelManager::Instance(scene)) levels->CompleteLevel();
   PanelRegistry::Of(scene).Open<StartPanel>();
   PublisherSdk::ShowInterstitialAdvert(scene);

@@ -1,10 +1,12 @@
-// WinPanel: the screen of a won level. It shows the level, the score and the best score, may
-// open the coin award, and its continue button completes the level (building the next one) and
-// returns to the start screen with an interstitial advert.
+// WinPanel: the screen of a won level. It shows the level, the score and the best score, holds
+// the rule of which wins pay the coin award (paid at the win, shown by the award screen it
+// opens), and its continue button completes the level (building the next one) and returns to
+// the start screen with an interstitial advert.
 #pragma once
 
 #include <string>
 
+#include "platform/core/event.h"
 #include "platform/core/ref.h"
 #include "platform/ui/panels.h"
 
@@ -12,6 +14,12 @@ namespace sj {
 
 class UiText;
 
+// Rules:
+// - The award is decided and paid at the win, inside its commit (LevelManager::OnLevelWinRecord):
+//   with ShouldGiveAward or ShouldGiveAwardOnce the economy pays the won level's award, and
+//   ShouldGiveAwardOnce is used up. The screen's next opening then opens CoinsAward, which only
+//   shows what was paid; an opening without such a win opens no award.
+// - Continue writes nothing: the win is already kept; it moves the level on and rebuilds.
 class WinPanel : public PanelBase {
  public:
   Ref<UiText> LevelText;
@@ -30,7 +38,14 @@ class WinPanel : public PanelBase {
   void UpdateLayout();
 
  protected:
+  void OnInit() override;
   void OnOpen() override;
+
+ private:
+  void RecordWin();
+
+  bool awardDue = false;
+  Subscription winRecord;
 };
 
 // "<localised "level"> <n>": the win and lose screens' level text (" 7" with no language).

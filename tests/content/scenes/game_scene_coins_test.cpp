@@ -1,6 +1,6 @@
 // The coin screens inside the game scene: the validated switches keep the counter up, make every
-// win open the award and the start screen offer the upgrades (closing with it); and a run ended
-// during the award, by closing the game or by being killed after the payment, keeps the coins.
+// win pay and open the award and the start screen offer the upgrades (closing with it); and a run
+// ended on the award's screen or killed the moment it wins keeps the award and the next level.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -83,29 +83,30 @@ TEST_F(GameSceneCoinsTest, TheValidatedSwitchesOpenTheCounterTheUpgradesAndTheAw
   EXPECT_TRUE(counter.IsOpen()) << "and stays up through the results";
 }
 
-TEST_F(GameSceneCoinsTest, ClosingTheGameBeforeTheAwardIsPaidKeepsTheAward) {
+TEST_F(GameSceneCoinsTest, TheAwardIsPaidAtTheWinAndClosingTheGameOnItsScreenKeepsIt) {
   int award = 0;
   {
     Scene scene;
     Launch(scene, directory.string(), 2, 5);
     CoinsAwardPanel& panel = WinIntoTheAward(scene);
-    ASSERT_FALSE(panel.IsAwardTaken()) << "0.5 s in, the payment is still to come";
     award = panel.LevelAward();
+    EXPECT_GT(award, 0);
+    EXPECT_EQ(IncrementalManager::Instance(scene)->Coins(), 5 + award) << "paid at the win";
     scene.Quit();
   }
   EXPECT_EQ(StoredCoins(), 5 + award);
 }
 
-TEST_F(GameSceneCoinsTest, ARunKilledAfterThePaymentWhileTheShowerFliesKeepsTheAward) {
+TEST_F(GameSceneCoinsTest, ARunKilledTheMomentItWinsKeepsTheAwardAndTheNextLevel) {
   GTEST_FLAG_SET(death_test_style, "fast");
   const std::string dir = directory.string();
   EXPECT_EXIT(
       {
         Scene scene;
         Launch(scene, dir, 2, 5);
-        const CoinsAwardPanel& panel = WinIntoTheAward(scene);
-        Seconds(scene, 1.5f);  // paid at 1.7 s; icons still in flight
-        std::_Exit(panel.IsAwardTaken() && panel.LevelAward() > 0 ? 0 : 1);
+        PanelRegistry::Of(scene).Get<StartPanel>()->OnInputStart({270.f, 190.f});
+        // Dies inside the frame of the win: no screen has shown the award yet.
+        std::_Exit(LevelManager::Instance(scene)->WinLevel() ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
   Scene scene;
@@ -113,6 +114,9 @@ TEST_F(GameSceneCoinsTest, ARunKilledAfterThePaymentWhileTheShowerFliesKeepsTheA
   scene.CreateObject("Economy").AddComponent<IncrementalManager>();
   const int award = TruncateToInt(IncrementalManager::Instance(scene)->GetLevelRewardCoins(2));
   EXPECT_EQ(StoredCoins(), 5 + award) << "the award of level 2, paid once";
+  Log quiet;
+  quiet.SetStderr(false);
+  EXPECT_EQ(PreferenceStore::Open(dir, quiet)->GetInt(LevelTracker::LEVEL_KEY), 3);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The testers' cohort screens in the game scene: picking a cohort switches its features and the
-// cohort screen shows it, the reset starts over from a clean store, and outside development
-// builds there is nothing to open.
+// cohort screen shows it, the reset asks first and then starts over from a clean store, and
+// outside development builds there is nothing to open.
 #include "content/screens/cohort_screens.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include "game/cohorts/tests/cohort_selection_panel.h"
 #include "game/core/level_manager.h"
 #include "game/core/level_settings.h"
+#include "game/screens/confirm_panel.h"
 #include "platform/core/prefs.h"
 #include "platform/core/scene.h"
 #include "platform/devices/publisher_sdk.h"
@@ -74,7 +75,8 @@ TEST_F(CohortScreensTest, PickingACohortSwitchesItsFeaturesAndTheScreenShowsIt) 
   EXPECT_EQ(Shown(), "cohort: none");
 }
 
-TEST_F(CohortScreensTest, ResetClearsTheStoreAndGoesBackToLevelOne) {
+// The reset asks first: cancelled, nothing is lost; answered yes, the store is cleared.
+TEST_F(CohortScreensTest, ResetAsksFirstThenClearsTheStoreAndGoesBackToLevelOne) {
   LevelManager& levels = *LevelManager::Instance(scene);
   levels.GoToLevelImmediate(7);
   levels.CompleteLevel();
@@ -83,11 +85,30 @@ TEST_F(CohortScreensTest, ResetClearsTheStoreAndGoesBackToLevelOne) {
   scene.Prefs().SetInt("Coins", 250);
   Registry().Open<ABTestsPanel>();
   Frames(40);
+  ConfirmPanel* confirm = Registry().Get<ConfirmPanel>();
+  ASSERT_NE(confirm, nullptr);
+
   CohortScreen().OnResetClick();
+  Frames(20);
+  EXPECT_TRUE(confirm->IsOpen());
+  EXPECT_TRUE(confirm->IsAsking());
+  EXPECT_NE(confirm->QuestionText->Text().find("Reset"), std::string::npos);
+  EXPECT_EQ(levels.Level(), 7) << "nothing is thrown away before the answer";
+  EXPECT_TRUE(scene.Prefs().HasKey("Coins"));
+  confirm->OnNoClick();
+  Frames(20);
+  EXPECT_FALSE(confirm->IsOpen());
+  EXPECT_EQ(levels.Level(), 7);
+  EXPECT_EQ(scene.Prefs().GetInt("Coins"), 250);
+
+  CohortScreen().OnResetClick();
+  Frames(20);
+  confirm->OnYesClick();
   Frames(2);
   EXPECT_EQ(levels.Level(), 1);
   EXPECT_FALSE(scene.Prefs().HasKey("Coins"));
   EXPECT_EQ(levels.LevelState(), LevelStateType::Playing);  // restarted
+  EXPECT_FALSE(confirm->IsAsking());
 }
 
 TEST(CohortScreensReleaseTest, OutsideDevelopmentBuildsThereIsNothingToOpen) {

@@ -1,6 +1,6 @@
 // The coin screens as the game lays them out, played through the real pointer path: a press on
 // the strength button buys it, the counter rolls to the new balance, and the award's icons land
-// in the counter's coin and pay the reward. And coin places turn into coin lines.
+// in the counter's coin, which shows the paid reward. And coin places turn into coin lines.
 #include "content/screens/coin_screens_setup.h"
 
 #include <gtest/gtest.h>
@@ -70,9 +70,10 @@ TEST_F(CoinScreensSetupTest, APressOnStrengthBuysItAndTheCounterRollsToTheBalanc
   EXPECT_EQ(screens.Counter->CoinsText->Text(), "20");
 }
 
-TEST_F(CoinScreensSetupTest, TheAwardsIconsLandInTheCountersCoinAndTheRewardIsPaid) {
+TEST_F(CoinScreensSetupTest, TheAwardsIconsLandInTheCountersCoinAndTheCounterShowsThePaidReward) {
   PanelRegistry& panels = PanelRegistry::Of(scene);
   panels.Open<CoinsPanel>();
+  economy->PayLevelAward();  // as the win does, before its screen opens
   panels.Open<CoinsAwardPanel>();
   Seconds(1.f);
   const Transform& shower = screens.Award->CoinsParent->GetTransform();

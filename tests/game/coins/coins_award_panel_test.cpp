@@ -1,6 +1,6 @@
-// The coin award and the counter: the reward paid once per opening (on time, at an early close
-// or at quit), the shower of twenty icons into the counter whatever the reward, and the counter
-// rolling to every new balance while it listens.
+// The coin award and the counter: the screen shows the award the win already paid and pays
+// nothing itself (not on time, not at a close, not at quit), the shower of twenty icons into the
+// counter whatever the award, and the counter rolling to every new balance while it listens.
 #include "game/coins/coins_award_panel.h"
 
 #include <gtest/gtest.h>
@@ -19,31 +19,35 @@ class CoinsAwardTest : public testing_coins::CoinScreensWorld {
   }
 };
 
-TEST_F(CoinsAwardTest, OpeningShowsTheRewardAndPaysItOnceOnTime) {
+TEST_F(CoinsAwardTest, TheScreenShowsTheAwardTheWinPaidAndPaysNothingItself) {
   LogCapture log(scene.GetLog());
   economy->SetCoins(3);
+  EXPECT_EQ(economy->PayLevelAward(), 52);  // level 1's reward, 52.5 truncated
+  EXPECT_EQ(economy->Coins(), 55) << "paid before any screen shows it";
   PanelRegistry::Of(scene).Open<CoinsAwardPanel>();
-  EXPECT_EQ(award->RewardCoinsText->Text(), "+52");  // level 1's reward, 52.5 truncated
-  EXPECT_FALSE(award->IsAwardTaken());
-  StepSeconds(CoinsAwardPanel::GIVE_COINS_DELAY - 0.1f);
-  EXPECT_EQ(economy->Coins(), 3);
-  StepSeconds(0.2f);
-  EXPECT_EQ(economy->Coins(), 55);
+  EXPECT_EQ(award->RewardCoinsText->Text(), "+52");
+  EXPECT_EQ(award->LevelAward(), 52);
   EXPECT_TRUE(log.Contains("award given: 52 coins, balance=55"));
+  StepSeconds(3.f);
   award->Close();
   Step();
-  EXPECT_EQ(economy->Coins(), 55) << "the close after the payment pays nothing more";
+  scene.Quit();
+  EXPECT_EQ(economy->Coins(), 55) << "neither the time on screen, the close nor the quit pays";
+  int lines = 0;
+  for (const std::string& line : log.Lines())
+    lines += line.find("award given: ") != std::string::npos;
+  EXPECT_EQ(lines, 1);
 }
 
-TEST_F(CoinsAwardTest, AnEarlyClosePaysAtOnceAndTheShowerGoesOnForNothing) {
+TEST_F(CoinsAwardTest, AnEarlyCloseLetsTheShowerFinishForNothing) {
   levels->GoToLevelImmediate(5);
+  economy->PayLevelAward();
   PanelRegistry::Of(scene).Open<CoinsAwardPanel>();
+  EXPECT_EQ(award->RewardCoinsText->Text(), "+232");
   StepSeconds(0.5f);
   award->Close();
-  EXPECT_EQ(economy->Coins(), 232);
-  StepSeconds(CoinsAwardPanel::GIVE_COINS_DELAY);
-  EXPECT_EQ(economy->Coins(), 232);
   StepSeconds(3.f);
+  EXPECT_EQ(economy->Coins(), 232);
   EXPECT_EQ(award->IconsLaunched(), CoinsAwardPanel::SHOWER_COUNT);
 }
 
@@ -60,14 +64,14 @@ TEST_F(CoinsAwardTest, TwentyIconsBurstOutFlyIntoTheCounterAndGo) {
   EXPECT_EQ(award->IconsLaunched(), CoinsAwardPanel::SHOWER_COUNT);
 }
 
-TEST_F(CoinsAwardTest, QuittingBeforeThePaymentPaysAndClosingAnUnopenedAwardPaysNothing) {
+TEST_F(CoinsAwardTest, WithoutAPaidAwardTheScreenShowsNothingAndPaysNothing) {
   award->Close();
   Step();
-  EXPECT_EQ(economy->Coins(), 0);
   award->Open();
+  EXPECT_EQ(award->RewardCoinsText->Text(), "+0");
   Step();
   scene.Quit();
-  EXPECT_EQ(economy->Coins(), 52);
+  EXPECT_EQ(economy->Coins(), 0);
 }
 
 TEST_F(CoinsAwardTest, CounterRollsToEveryNewBalanceWhileItListens) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/progress_checkpoint.h"
 #include "platform/core/prefs.h"
 #include "platform/core/scene.h"
 
@@ -61,8 +62,8 @@ void Apply(LevelManager& manager, const std::string& op) {
   if (op == "Start") return manager.StartLevel();
   if (op == "Pause") return manager.PauseLevel();
   if (op == "Resume") return manager.ResumeLevel();
-  if (op == "Win") return manager.WinLevel();
-  if (op == "Lose") return manager.LoseLevel();
+  if (op == "Win") return static_cast<void>(manager.WinLevel());
+  if (op == "Lose") return static_cast<void>(manager.LoseLevel());
   if (op == "Complete") return manager.CompleteLevel();
   if (op == "Restart") return manager.RestartLevel();
   if (op == "NextLater") return manager.GoToNextLevel(false);
@@ -257,6 +258,42 @@ TEST_F(LevelManagerTest, StoresTheLevelOnEveryAcceptedWrite) {
   manager->UpdateProgress(0.5f);
   manager->Object().SetActive(false);
   EXPECT_EQ(prefs.GetInt(LevelTracker::LEVEL_KEY), 3);
+}
+
+// The win is kept before anyone hears of it; Continue only moves the level on in memory. The
+// checkpoints (where the kill test stops the game) sit after the commit and inside Continue.
+TEST_F(LevelManagerTest, AWinIsKeptWithWhatItPaysInOneCommitAndContinueWritesNothing) {
+  Prepare();
+  PreferenceStore& prefs = scene.Prefs();
+  std::vector<std::string> seen;
+  manager->OnLevelWinRecord.Subscribe([&] {
+    seen.push_back(std::string("record ") + StateName(manager->LevelState()));
+    prefs.SetInt("Coins", 52);  // what the win pays, left to the win's commit
+  });
+  manager->OnLevelWin.Subscribe([&] {
+    seen.push_back(std::string("win") + (prefs.HasUnsavedChanges() ? " unsaved" : ""));
+  });
+  manager->OnLevelInit.Subscribe([&] { seen.push_back("init"); });
+  ProgressCheckpoints(scene).Subscribe([&](std::string_view name) {
+    seen.push_back(std::string(name) + " level=" + std::to_string(manager->Level()) + " stored=" +
+                   std::to_string(prefs.GetInt(LevelTracker::LEVEL_KEY)) + " coins=" +
+                   std::to_string(prefs.GetInt("Coins")) +
+                   (prefs.HasUnsavedChanges() ? " unsaved" : ""));
+  });
+  manager->StartLevel();
+  EXPECT_TRUE(manager->WinLevel());
+  EXPECT_FALSE(manager->WinLevel()) << "one win per game";
+  EXPECT_FALSE(manager->LoseLevel()) << "and no loss after it";
+  EXPECT_EQ(manager->Level(), 1) << "the win screen shows the level won";
+  EXPECT_EQ(manager->StoredLevel(), 2);
+  prefs.SetInt(LevelTracker::LEVEL_KEY, 42);  // shows any write Continue would make
+  prefs.Flush();
+  manager->CompleteLevel();
+  EXPECT_EQ(manager->Level(), 2);
+  EXPECT_EQ(prefs.GetInt(LevelTracker::LEVEL_KEY), 42) << "Continue writes nothing";
+  EXPECT_EQ(seen, (std::vector<std::string>{"record Won", "win-committed level=1 stored=2 coins=52",
+                                            "win", "continue-advanced level=2 stored=42 coins=52",
+                                            "init"}));
 }
 
 // --- Across runs of the game: each run is a fresh Scene on the same data directory. ---------

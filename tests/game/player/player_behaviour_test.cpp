@@ -6,14 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/boxers/boxer_scaler_behaviour.h"
 #include "game/camera/third_person_camera_behaviour.h"
 #include "game/levels/level_controller.h"
 #include "game/core/level_manager.h"
+#include "game/core/score_manager.h"
 #include "game/core/target_list_part.h"
 #include "game/economy/incremental_manager.h"
 #include "game/screens/tutorial_panel.h"
@@ -71,8 +75,9 @@ const char* GloveName(Glove glove) {
 // part with one aim point 5 m ahead, a level manager in Playing and a floating joystick.
 class PlayerWorld : public GloveArena {
  public:
-  explicit PlayerWorld(bool startPart = true) : capture(scene.GetLog()) {
-    Screen(scene) = ScreenInfo{1080, 1920, 160.f};
+  explicit PlayerWorld(bool startPart = true, ScreenInfo screen = {1080, 1920, 160.f})
+      : capture(scene.GetLog()) {
+    Screen(scene) = screen;
     UiSystem::Ensure(scene);
     canvas = &scene.CreateObject("Canvas").AddComponent<UiCanvas>();
     joystick = &CreateJoystick<TestJoystick>(scene, canvas->GetTransform());
@@ -108,15 +113,18 @@ class PlayerWorld : public GloveArena {
     Step();
   }
 
-  // Touch-down at kStart, one frame at each sway x (at the start height), a frame at the release
-  // point, then touch-up there: 3 + sway frames, well inside the gesture window.
-  void Flick(const std::vector<float>& swayX, glm::vec2 release) {
-    Send(PointerPhase::Down, kStart);
-    for (float x : swayX) Send(PointerPhase::Move, {x, kStart.y});
+  // Touch-down at `start`, one frame at each sway x (at the start height), a frame at the
+  // release point, then touch-up there: 3 + sway frames, well inside the gesture window.
+  void Flick(const std::vector<float>& swayX, glm::vec2 release, glm::vec2 start = kStart) {
+    Send(PointerPhase::Down, start);
+    for (float x : swayX) Send(PointerPhase::Move, {x, start.y});
     Send(PointerPhase::Move, release);
     Send(PointerPhase::Up, release);
   }
-  void FlickUp(const std::vector<float>& swayX) { Flick(swayX, kStart + glm::vec2(0.f, 120.f)); }
+  void FlickUp(const std::vector<float>& swayX, float startX = kStart.x) {
+    const glm::vec2 start{startX, kStart.y};
+    Flick(swayX, start + glm::vec2(0.f, 120.f), start);
+  }
 
   // Runs until a glove flies (the punch clip's impact frame), at most half a second.
   Glove LaunchedGlove() {
@@ -162,42 +170,45 @@ TutorialState WaitingFor(Kind kind) {
   return TutorialState::Complete;
 }
 
+// Sways on the world's 1080 x 1920 screen, where the full curve is 800 px and a hook starts at
+// 160 px (400 and 80 px of the default 540-pixel-wide window).
 struct SwingCase {
   const char* name;
-  std::vector<float> swayX;  // pointer x while the finger is down (it starts at 500)
+  std::vector<float> swayX;  // pointer x while the finger is down
   float swing;
   std::string logged;
   Glove first;
   Kind kind;
+  float startX = kStart.x;  // where the finger lands
 };
 
 const std::vector<SwingCase>& SwingCases() {
   static const std::vector<SwingCase> cases = {
-      {"sway 200 left and back: left hook",
-       {300.f, 400.f, 500.f},
+      {"sway 400 left and back: left hook",
+       {100.f, 300.f, 500.f},
        -0.5f,
        "-0.5",
        Glove::Left,
        Kind::LeftHook},
-      {"sway 60 right: straight, right glove first",
-       {560.f},
+      {"sway 120 right: straight, right glove first",
+       {620.f},
        0.15f,
        "0.15",
        Glove::Right,
        Kind::Straight},
       {"no sway: the tie goes right, straight", {}, 0.f, "0", Glove::Right, Kind::Straight},
-      {"sway exactly 80 right: a hook", {580.f}, 0.2f, "0.2", Glove::Right, Kind::RightHook},
-      {"sway exactly 80 left: a hook", {420.f}, -0.2f, "-0.2", Glove::Left, Kind::LeftHook},
-      {"sway 60 left: straight, left glove first",
-       {440.f},
+      {"sway exactly 160 right: a hook", {660.f}, 0.2f, "0.2", Glove::Right, Kind::RightHook},
+      {"sway exactly 160 left: a hook", {340.f}, -0.2f, "-0.2", Glove::Left, Kind::LeftHook},
+      {"sway 120 left: straight, left glove first",
+       {380.f},
        -0.15f,
        "-0.15",
        Glove::Left,
        Kind::Straight},
-      {"far left is clamped", {20.f}, -1.f, "-1", Glove::Left, Kind::LeftHook},
-      {"far right is clamped", {1000.f}, 1.f, "1", Glove::Right, Kind::RightHook},
+      {"far left is clamped", {20.f}, -1.f, "-1", Glove::Left, Kind::LeftHook, 900.f},
+      {"far right is clamped", {1000.f}, 1.f, "1", Glove::Right, Kind::RightHook, 100.f},
       {"both ways: the larger sway wins",
-       {400.f, 650.f},
+       {300.f, 800.f},
        0.375f,
        "0.375",
        Glove::Right,
@@ -210,7 +221,7 @@ TEST(PlayerPunchTest, SwaySetsTheSwingValueAndTheGloveThatGoesFirst) {
   for (const SwingCase& c : SwingCases()) {
     SCOPED_TRACE(c.name);
     PlayerWorld world;
-    world.FlickUp(c.swayX);
+    world.FlickUp(c.swayX, c.startX);
     EXPECT_TRUE(LoggedSwing(world.capture, c.logged));
     EXPECT_EQ(GloveName(world.LaunchedGlove()), std::string(GloveName(c.first)));
     EXPECT_FLOAT_EQ(world.boxer.Gloves->Offset(), c.swing);
@@ -227,7 +238,7 @@ TEST(PlayerPunchTest, EachSwingIsTheKindOfPunchTheTutorialGatesAskAbout) {
       PlayerWorld world;
       ASSERT_EQ(world.levels->Level(), 1);
       TutorialPanel& tutorial = world.MakeTutorial(WaitingFor(waiting));
-      world.FlickUp(c.swayX);
+      world.FlickUp(c.swayX, c.startX);
       const bool allowed = waiting == c.kind;
       EXPECT_EQ(GloveName(world.LaunchedGlove()),
                 std::string(GloveName(allowed ? c.first : Glove::None)));
@@ -251,13 +262,64 @@ TEST(PlayerPunchTest, RightSideStraightPunchReportsBothRightAndStraight) {
 
 TEST(PlayerPunchTest, BusyGloveHandsThePunchToTheOtherOne) {
   PlayerWorld world;
-  world.FlickUp({300.f, 500.f});
+  world.FlickUp({100.f, 500.f});
   ASSERT_EQ(world.LaunchedGlove(), Glove::Left);
-  world.FlickUp({300.f, 500.f});
+  world.FlickUp({100.f, 500.f});
   EXPECT_TRUE(world.FramesUntil([&] { return world.boxer.Right().IsMoving(); }, 0.3f));
   EXPECT_TRUE(world.boxer.Left().IsMoving());  // still out
   EXPECT_FLOAT_EQ(world.boxer.Gloves->Offset(), -0.5f);
 }
+
+// --- Screens of every size -----------------------------------------------------------------------
+
+// A sway of one share of the screen's shorter side is one punch on a small phone, the default
+// window, a large phone and a tablet.
+struct ScreenSwayCase {
+  ScreenInfo screen;
+  float share;  // sideways sway over the shorter side; negative: to the left
+  Kind kind;
+};
+
+std::vector<ScreenSwayCase> ScreenSwayCases() {
+  const ScreenInfo screens[] = {{320, 568, 160.f}, {540, 960, 160.f}, {720, 1280, 320.f},
+                                {1080, 1920, 480.f}, {1536, 2048, 264.f}};
+  // Just short of a hook and just past it (HOOK_SWAY_SHARE: 80 px of 540), and well inside.
+  const float hook = static_cast<float>(PlayerBehaviour::HOOK_SWAY_SHARE);
+  const std::pair<float, Kind> sways[] = {
+      {0.f, Kind::Straight},           {0.1f, Kind::Straight},
+      {-(hook - 0.01f), Kind::Straight}, {hook + 0.01f, Kind::RightHook},
+      {-(hook + 0.01f), Kind::LeftHook}, {-0.45f, Kind::LeftHook},
+      {0.4f, Kind::RightHook}};
+  std::vector<ScreenSwayCase> cases;
+  for (const ScreenInfo& screen : screens)
+    for (const auto& [share, kind] : sways) cases.push_back({screen, share, kind});
+  return cases;
+}
+
+class PlayerSwayOnScreens : public testing::TestWithParam<ScreenSwayCase> {};
+
+TEST_P(PlayerSwayOnScreens, ASwayOfTheSameShareIsTheSamePunch) {
+  const ScreenSwayCase& c = GetParam();
+  PlayerWorld world(true, c.screen);
+  TutorialPanel& tutorial = world.MakeTutorial(WaitingFor(c.kind));
+  const float shortSide = static_cast<float>(std::min(c.screen.Width, c.screen.Height));
+  const glm::vec2 start{0.5f * c.screen.Width, 0.3f * c.screen.Height};
+  world.Flick({start.x + c.share * 0.5f * shortSide, start.x + c.share * shortSide},
+              start + glm::vec2(0.f, 0.1f * shortSide), start);
+  EXPECT_NE(world.LaunchedGlove(), Glove::None) << "the tutorial let the punch through";
+  EXPECT_EQ(tutorial.State, TutorialState::ActionPerformed);
+  const float swing = std::clamp(c.share / float(PlayerBehaviour::FULL_SWING_SHARE), -1.f, 1.f);
+  EXPECT_NEAR(world.boxer.Gloves->Offset(), swing, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PlayerSwayOnScreens, testing::ValuesIn(ScreenSwayCases()),
+                         [](const testing::TestParamInfo<ScreenSwayCase>& info) {
+                           const ScreenSwayCase& c = info.param;
+                           return std::to_string(c.screen.Width) + "x" +
+                                  std::to_string(c.screen.Height) + "_sway" +
+                                  (c.share < 0.f ? "Left" : "Right") +
+                                  std::to_string(int(std::abs(c.share) * 100.f + 0.5f));
+                         });
 
 // --- The gesture window and release directions ---------------------------------------------------
 
@@ -455,6 +517,28 @@ TEST(PlayerGloveTest, ReturningGlovesCountAsHitsOrMisses) {
   ASSERT_TRUE(world.FramesUntil([&] { return !world.boxer.Right().IsMoving(); }));
   EXPECT_EQ(world.player->NumberOfShotsMade, 1);
   EXPECT_EQ(world.player->NumberOfMissesMade, 1);
+}
+
+// What a glove hands over is the score's: its damage in points and a landed throw; a glove that
+// comes back with its damage is a miss of the level.
+TEST(PlayerGloveTest, BlowsScoreTheirDamageAndMissesCountForTheLevel) {
+  PlayerWorld world;
+  ScoreManager& score = world.scene.CreateObject("Score Manager").AddComponent<ScoreManager>();
+  world.FlickUp({300.f, 500.f});
+  ASSERT_EQ(world.LaunchedGlove(), Glove::Left);
+  ASSERT_TRUE(world.FramesUntil([&] { return !world.boxer.Left().IsMoving(); }));
+  EXPECT_EQ(score.CurrentLevelScore().Misses, 1);
+  EXPECT_EQ(score.Score(), 0);
+
+  world.FlickUp({700.f, 500.f});
+  ASSERT_EQ(world.LaunchedGlove(), Glove::Right);
+  const float damage = world.boxer.Right().GetGlovePropertiesBehaviour()->GetDamage(100.f);
+  ASSERT_GT(damage, 0.f);
+  EXPECT_EQ(score.Score(), static_cast<int>(damage));
+  EXPECT_EQ(score.CurrentLevelScore().Damage, static_cast<int>(damage));
+  EXPECT_EQ(score.CurrentLevelScore().Hits, 1);
+  ASSERT_TRUE(world.FramesUntil([&] { return !world.boxer.Right().IsMoving(); }));
+  EXPECT_EQ(score.CurrentLevelScore().Misses, 1) << "a glove that struck is no miss";
 }
 
 TEST(PlayerGloveTest, PartStartAppliesUpgradedHealthAndDamage) {

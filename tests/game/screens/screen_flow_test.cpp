@@ -1,8 +1,9 @@
 // The four screens of a level and the tutorial, on a small headless scene with the level and
 // score managers: what opens at launch, on a touch, on a win or a loss, what continue and revive
-// do, and the tutorial's steps and gates on level 1.
+// do, and the tutorial's steps, gates and hold of the enemies on level 1.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "game/core/level_manager.h"
@@ -188,19 +189,21 @@ TEST_F(ScreenFlowTest, AWinGoesOnToTheNextLevelAndALossToTheSameOne) {
 TEST_F(ScreenFlowTest, ResultScreensShowTheLevelScoreAndBestScore) {
   levels->GoToLevelImmediate(7);
   BuildScreens();
-  score->SetBestScore(120);
+  score->SetBestScore(300);
   score->SetScore(35);
   Touch();
   levels->WinLevel();
+  // The win's bonus is in the score the screen shows (no throw, no accuracy bonus).
+  const std::string won = std::to_string(35 + ScoreManager::WIN_BONUS);
   EXPECT_EQ(win->LevelText->Text(), " 7") << "a blank and the number while no language is loaded";
-  EXPECT_EQ(win->ScoreText->Text(), "35");
-  EXPECT_EQ(win->BestScoreText->Text(), "120");
+  EXPECT_EQ(win->ScoreText->Text(), won);
+  EXPECT_EQ(win->BestScoreText->Text(), "300");
   lose->Open();
-  EXPECT_EQ(lose->ScoreText->Text(), "35");
-  EXPECT_EQ(lose->BestScoreText->Text(), "Best: 120");
+  EXPECT_EQ(lose->ScoreText->Text(), won);
+  EXPECT_EQ(lose->BestScoreText->Text(), "Best: 300");
   start->BestScoreText = &Text("Start Best");
   start->UpdateLayout();
-  EXPECT_EQ(start->BestScoreText->Text(), "Best: 120");
+  EXPECT_EQ(start->BestScoreText->Text(), "Best: 300");
 }
 
 TEST_F(ScreenFlowTest, AnAwardOnceOpensTheCoinAwardOnOneWinScreenOnly) {
@@ -366,6 +369,37 @@ TEST_F(TutorialFlowTest, LevelOneDemandsEachGestureInTurnWithItsHint) {
   EXPECT_FALSE(tutorial->IsOpen());
   EXPECT_TRUE(OnlyHintOpen(99));
   EXPECT_EQ(stops, 5) << "the player is stopped at every step";
+}
+
+// The enemies are held from each hint's opening until its gesture, let go between the steps and
+// when the tutorial closes mid-step (here by a loss): one hold, one release, every time.
+TEST_F(TutorialFlowTest, EnemiesAreHeldExactlyWhileAHintWaits) {
+  levels->GoToLevelImmediate(1);
+  BuildScreens();
+  std::vector<bool> calls;
+  int shown = 0;
+  tutorial->HoldEnemies = [&calls](bool hold) { calls.push_back(hold); };
+  tutorial->ShowPlayerHealth = [&shown] { ++shown; };
+  Touch();
+  Frames(1);
+  EXPECT_EQ(shown, 1) << "the player's health shows as the tutorial begins";
+  Seconds(1.f);
+  EXPECT_TRUE(calls.empty()) << "nothing waits before the first step";
+  Seconds(1.1f);
+  EXPECT_EQ(calls, std::vector<bool>({true}));
+  EXPECT_TRUE(tutorial->AreEnemiesHeld());
+  tutorial->OnLeftPunch();  // not this step's gesture: still held
+  EXPECT_TRUE(tutorial->AreEnemiesHeld());
+  tutorial->OnRightPunch();
+  Frames(2);
+  EXPECT_EQ(calls, std::vector<bool>({true, false}));
+  Seconds(1.55f);
+  EXPECT_EQ(calls, std::vector<bool>({true, false, true})) << "the next hint holds them again";
+  levels->LoseLevel();  // the lose screen closes the tutorial mid-step
+  Frames(2);
+  EXPECT_EQ(calls, std::vector<bool>({true, false, true, false}));
+  EXPECT_FALSE(tutorial->AreEnemiesHeld());
+  EXPECT_EQ(shown, 1);
 }
 
 TEST_F(TutorialFlowTest, ReplayingLevelOneClosesTheTutorialAtOnce) {

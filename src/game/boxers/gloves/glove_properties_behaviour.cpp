@@ -140,6 +140,7 @@ float GlovePropertiesBehaviour::GetDamage(float /*maxHealth*/) {
   if (!launcher || !launcher->IsMoving()) return 0.f;
   const float result = damage;
   damage = 0.f;
+  if (result > 0.f) OnDamageDealt.Raise(result);
   return result;
 }
 

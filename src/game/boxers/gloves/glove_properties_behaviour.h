@@ -29,6 +29,8 @@ class GlovePropertiesBehaviour : public Component, public IPunchSource {
   // The glove kind (set by the gloves controller).
   std::shared_ptr<const sj::GloveProperties> GloveProperties;
   bool NextShotIsPerfect = false;
+  // Raised with the damage as GetDamage hands it over (never with 0): the score counts it.
+  Event<float> OnDamageDealt;
 
   // Set by the player controller from the economy, or by the enemy brain from the level.
   float BaseDamage() const { return baseDamage; }

@@ -5,6 +5,7 @@
 #include "game/cohorts/ab_tests_manager.h"
 #include "game/generation/level_generation_manager.h"
 #include "game/coins/coins_panel.h"
+#include "game/screens/confirm_panel.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/core/scene.h"
@@ -31,6 +32,16 @@ void ABTestsPanel::ShowCohort() {
 }
 
 void ABTestsPanel::OnResetClick() {
+  Ref<ABTestsPanel> self(this);
+  AskFirst(GetScene(),
+           "Reset all progress? The whole store (level, coins, upgrades, skins, settings) is "
+           "deleted.",
+           [self] {
+             if (ABTestsPanel* panel = self.Get()) panel->ResetProgress();
+           });
+}
+
+void ABTestsPanel::ResetProgress() {
   Scene& scene = GetScene();
   scene.GetLog().Info("cohort screen: reset");
   scene.Prefs().DeleteAll();

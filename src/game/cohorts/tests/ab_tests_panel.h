@@ -1,6 +1,7 @@
 // ABTestsPanel: the testers' cohort screen, in development builds only. It shows the player's
-// cohort as the publisher SDK has it (again after every cohort change) and its reset button
-// starts the game over from a clean store. Content lays it out with its buttons.
+// cohort as the publisher SDK has it (again after every cohort change) and its reset button,
+// once the confirmation screen's yes answers it, starts the game over from a clean store.
+// Content lays it out with its buttons.
 #pragma once
 
 #include "platform/core/event.h"
@@ -14,7 +15,8 @@ class UiText;
 // Rules:
 // - Outside development builds it closes again as soon as it opens.
 // - While fully open it follows ABTestsManager's CohortChangeEnd; from fully closed it does not.
-// - OnResetClick deletes every stored preference, goes to level 1 at once, clears the levels
+// - OnResetClick only asks (ConfirmPanel); nothing is deleted before the answer is yes.
+// - ResetProgress deletes every stored preference, goes to level 1 at once, clears the levels
 //   built ahead, restarts the level and rolls the coin counter (when there is one) to the stored
 //   balance.
 class ABTestsPanel : public PanelBase {
@@ -23,6 +25,7 @@ class ABTestsPanel : public PanelBase {
   Ref<UiText> CohortText;
 
   void OnResetClick();
+  void ResetProgress();
   // Writes "cohort: <name>" into CohortText.
   void ShowCohort();
 
