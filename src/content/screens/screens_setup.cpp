@@ -274,6 +274,22 @@ StartPanel& BuildStart(Scene& scene, UiCanvas& canvas, const GameScreensSetUp& s
   return start;
 }
 
+// Shows its prompt while the level is paused, and says so once each time.
+class PausedPrompt : public Component {
+ public:
+  Ref<SceneObject> Prompt;
+
+  void OnFrame() override {
+    SceneObject* prompt = Prompt.Get();
+    const LevelManager* levels = LevelManager::Instance(GetScene());
+    if (!prompt || !levels) return;
+    const bool paused = levels->LevelState() == LevelStateType::Paused;
+    if (prompt->ActiveSelf() == paused) return;
+    prompt->SetActive(paused);
+    if (paused) GetScene().GetLog().Info("paused: tap to fight on");
+  }
+};
+
 // Confetti from both lower corners of the view, on the real clock (the win runs in slow motion).
 // Plays its confetti at every win of the level manager (there from the first frame on).
 class WinConfetti : public Component {
@@ -334,6 +350,14 @@ PlayingPanel& BuildPlaying(Scene& scene, UiCanvas& canvas, const GameScreensSetU
   playing.Settings.OpenAnimation = {PanelAnimationKind::Slide, PanelSide::Top, 0.3f, Ease::OutCubic};
   UiImage& level = widgets::Card(scene, playing, "Level", {0.5f, 1.f}, {420, 110}, 55, {0, -110});
   playing.LevelText = &Label(scene, level, "Text", "", 62, palette::White);
+  // A paused level (a revived player back on its feet, a checkpoint reached) goes on at the next
+  // touch: the screen says so.
+  UiText& resume = widgets::Localize(Label(scene, playing, "Tap To Fight On", "Tap to fight on", 72,
+                                           palette::White, {0.5f, 0.24f}, {900, 120}),
+                                     "tap_to_fight_on");
+  resume.OutlineWidth = 5.f;
+  resume.Object().SetActive(false);
+  scene.CreateObject("Paused Prompt").AddComponent<PausedPrompt>().Prompt = &resume.Object();
   // Confetti cheers a win only; the level's end as such (FinishParticles, on a loss too) has no
   // effect of its own here.
   scene.CreateObject("Win Confetti").AddComponent<WinConfetti>().Particles =

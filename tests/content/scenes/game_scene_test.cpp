@@ -139,6 +139,21 @@ TEST_F(GameSceneTest, ConfettiPlaysForAWinAndNotForALoss) {
   }
 }
 
+// A paused level waits for a touch, and the playing screen says so while it waits.
+TEST_F(GameSceneTest, APausedLevelAsksForATouch) {
+  Tap();
+  const auto prompt = [&] { return scene.FindObject("Tap To Fight On") != nullptr; };
+  Frames(30);
+  EXPECT_FALSE(prompt());
+  Levels().PauseLevel();
+  Frames(1);
+  EXPECT_TRUE(prompt());
+  Tap();  // the touch resumes the level
+  Frames(1);
+  EXPECT_EQ(Levels().LevelState(), LevelStateType::Playing);
+  EXPECT_FALSE(prompt());
+}
+
 TEST(LevelTemplateObjectTest, ATemplateOfTwoPartsPutsThePlayerAndEveryEnemyAtTheirSpawns) {
   Scene scene;
   scene.GetLog().SetStderr(false);
