@@ -162,9 +162,26 @@ void LevelPartBehaviour::EnableBoxers(bool enable) {
 // --- Life ----------------------------------------------------------------------------------------
 
 void LevelPartBehaviour::MakeActive() {
-  if (isPinataLevel) PanelRegistry::Of(GetScene()).Open<BonusLevelPanel>();
+  if (isPinataLevel) ShowBonusBanner();
   EnableBoxers(true);
   OnPartStart.Raise();
+}
+
+// The banner belongs to play: a part made current under the start screen (as a level's first
+// part is, while it is prepared) shows it when its level starts, not behind the start screen.
+void LevelPartBehaviour::ShowBonusBanner() {
+  LevelManager* levels = LevelManager::Instance(GetScene());
+  if (!levels || levels->LevelState() == LevelStateType::Playing) {
+    PanelRegistry::Of(GetScene()).Open<BonusLevelPanel>();
+    return;
+  }
+  bonusBannerDue = true;
+  if (!bonusBannerStart)
+    bonusBannerStart = levels->OnLevelStart.SubscribeScoped([this] {
+      if (!bonusBannerDue) return;
+      bonusBannerDue = false;
+      PanelRegistry::Of(GetScene()).Open<BonusLevelPanel>();
+    });
 }
 
 void LevelPartBehaviour::CompletePart() {

@@ -85,6 +85,7 @@ class LevelPartBehaviour : public LevelPart {
   bool IsCompleting() const { return completing; }
 
  private:
+  void ShowBonusBanner();
   void SpawnCrowds();
   void CollectFromDescendants();
   void ReplaceEnemiesIfNecessary(std::int32_t partIndex, std::int32_t level);
@@ -109,6 +110,8 @@ class LevelPartBehaviour : public LevelPart {
   Ref<PinataBehaviour> pinata;  // a piñata part's aim point once its enemies are down
 
   std::vector<Subscription> deathWatches;  // one per enemy boxer's death
+  Subscription bonusBannerStart;  // the level's start, for a bonus banner not shown yet
+  bool bonusBannerDue = false;
 };
 
 }  // namespace sj

@@ -106,7 +106,9 @@ TEST_F(ProgressionTest, ContentAndBossIconFollowThePartsPerLevel) {
   EXPECT_FALSE(panel->BossLevelIcon->ActiveSelf());
 }
 
-TEST_F(ProgressionTest, APinataPartOpensTheBonusBannerAsItBegins) {
+// The banner belongs to play: a piñata part made current under the start screen shows it when
+// the level starts; one that begins in play shows it at once.
+TEST_F(ProgressionTest, APinataPartOpensTheBonusBannerWhenItsPlayBegins) {
   SceneObject& bannerObject = scene.CreateObject("Bonus", &canvas->GetTransform());
   EnsureUiRect(bannerObject).Stretch();
   auto& banner = bannerObject.AddComponent<BonusLevelPanel>();
@@ -114,9 +116,18 @@ TEST_F(ProgressionTest, APinataPartOpensTheBonusBannerAsItBegins) {
   auto& pinata = scene.CreateObject("Pinata Part").AddComponent<LevelPartBehaviour>();
   pinata.isPinataLevel = true;
   scene.RunFrame(1.f / 60);
+  ASSERT_EQ(levels->LevelState(), LevelStateType::NotPlaying);
+  plain.MakeActive();
+  pinata.MakeActive();
+  EXPECT_FALSE(banner.IsOpen()) << "not behind the start screen";
+  levels->StartLevel();
+  EXPECT_TRUE(banner.IsOpen());
+
+  banner.Close();
+  scene.RunFrame(1.f / 60);
   plain.MakeActive();
   EXPECT_FALSE(banner.IsOpen());
-  pinata.MakeActive();
+  pinata.MakeActive();  // a later part of a level in play
   EXPECT_TRUE(banner.IsOpen());
 }
 
