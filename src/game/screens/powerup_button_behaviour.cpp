@@ -8,6 +8,7 @@
 #include "game/screens/incremental_panel.h"
 #include "game/screens/rewarded_video.h"
 #include "platform/core/log.h"
+#include "platform/core/prefs.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/panels.h"
@@ -59,7 +60,7 @@ void PowerupButtonBehaviour::Initialize(int upgradeLevel) {
   SetShown(CoinIcon, true);
   SetShown(VideoIcon, false);
   if (CanUpgrage()) return;
-  if (RewardedVideo::IsAvailable(GetScene())) {
+  if (CanUpgradeForVideo()) {
     SetShown(CoinIcon, false);
     SetShown(VideoIcon, true);
     if (UiText* text = PriceText.Get()) {
@@ -71,6 +72,12 @@ void PowerupButtonBehaviour::Initialize(int upgradeLevel) {
   }
   if (UiImage* background = BackgroundImage.Get()) background->Color = GREY;
   if (UiImage* outline = OutlineImage.Get()) outline->Color = WHITE;
+}
+
+bool PowerupButtonBehaviour::CanUpgradeForVideo() const {
+  Scene& scene = GetScene();
+  return RewardedVideo::IsAvailable(scene) &&
+         scene.Prefs().GetInt(FREE_UPGRADE_LEVEL_KEY, 0) != CurrentLevel(scene);
 }
 
 bool PowerupButtonBehaviour::CanUpgrage() const {
@@ -92,7 +99,7 @@ void PowerupButtonBehaviour::OnUpgradeClick() {
       if (HapticManager* haptics = HapticManager::Instance(scene)) haptics->TriggerSuccess();
     return;
   }
-  if (!RewardedVideo::IsAvailable(scene)) return;
+  if (!CanUpgradeForVideo()) return;
   lastClick = now;
   waitingForVideo = true;
   scene.GetLog().Info(std::string("rewarded video: shown for ") + UpgradeTypeName(UpgradeType));
@@ -110,6 +117,8 @@ void PowerupButtonBehaviour::OnVideoDone(bool watched) {
     return;
   }
   GetScene().GetLog().Info("rewarded video: watched");
+  // Written before the purchase's commit, so the level's free upgrade is kept with it.
+  GetScene().Prefs().SetInt(FREE_UPGRADE_LEVEL_KEY, CurrentLevel(GetScene()));
   Raise(0, "free for a video");
 }
 

@@ -26,6 +26,9 @@ const char* UpgradeTypeName(UpgradeType type);
 // - A click buys with coins when CanUpgrage(); otherwise it shows a video when one is ready and
 //   gives the level (no coins, no cap) only once the video reports it was watched; otherwise it
 //   does nothing. Every purchase refreshes the upgrade screen.
+// - One upgrade per game level may be had for a video, whichever button gives it: the level it
+//   was given on is stored (FREE_UPGRADE_LEVEL_KEY) in the purchase's own commit, and until the
+//   next level the buttons that cannot be bought with coins grey out.
 // - A purchase's coins and level are stored in one commit (IncrementalManager::BuyUpgrade). A
 //   failed save prints "purchase: <type> not saved ..." with what the run goes on with, never
 //   "bought", and plays no success haptic.
@@ -34,6 +37,8 @@ const char* UpgradeTypeName(UpgradeType type);
 class PowerupButtonBehaviour : public Component {
  public:
   static constexpr float DOUBLE_TAP_SECONDS = 0.35f;
+  // The game level the last upgrade for a video was given on.
+  static constexpr const char* FREE_UPGRADE_LEVEL_KEY = "FreeUpgradeLevel";
   static constexpr glm::vec4 GREY{0.5f, 0.5f, 0.5f, 1.f};
   static constexpr glm::vec4 WHITE{1.f, 1.f, 1.f, 1.f};
 
@@ -51,6 +56,8 @@ class PowerupButtonBehaviour : public Component {
 
   void Initialize(int upgradeLevel);
   bool CanUpgrage() const;
+  // A video is ready and this game level has not given its upgrade for a video yet.
+  bool CanUpgradeForVideo() const;
   void OnUpgradeClick();
 
   int Level() const { return level; }

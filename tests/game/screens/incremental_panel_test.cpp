@@ -110,6 +110,31 @@ INSTANTIATE_TEST_SUITE_P(
                       VideoCase{"Skipped", false, 1, "rewarded video: skipped, stretch stays at level 1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// One upgrade per level comes for a video: after it, the buttons coins cannot buy grey out
+// until the next level, which offers one again.
+TEST_F(IncrementalPanelTest, AVideoGivesOneUpgradePerLevel) {
+  videoReady = true;
+  OpenWith(4, 0);
+  PowerupButtonBehaviour& stretch = Button(UpgradeType::Stretch);
+  PowerupButtonBehaviour& health = Button(UpgradeType::Health);
+  EXPECT_EQ(PriceText(health), "Free");
+  stretch.OnUpgradeClick();
+  FinishVideo(true);
+  EXPECT_EQ(economy->StretchLevel(), 2);
+  EXPECT_TRUE(IsGrey(health));
+  EXPECT_TRUE(IsGrey(stretch));
+  health.OnUpgradeClick();
+  EXPECT_EQ(videosShown, 1) << "no second video on the same level";
+  EXPECT_EQ(economy->HealthLevel(), 1);
+
+  PanelRegistry::Of(scene).Close<IncrementalPanel>();  // the next level's start screen opens it again
+  Step();
+  OpenWith(5, 0);
+  EXPECT_EQ(PriceText(health), "Free");
+  health.OnUpgradeClick();
+  EXPECT_EQ(videosShown, 2);
+}
+
 TEST_F(IncrementalPanelTest, AVideoThatAnswersAfterTheButtonIsGoneGivesNothing) {
   videoReady = true;
   OpenWith(4, 0);
