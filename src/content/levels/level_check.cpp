@@ -32,7 +32,7 @@ int CheckLevels(const std::filesystem::path& assetsFolder, std::ostream& out) {
   });
   const EnemyRoster roster = LoadEnemyRoster(assetsFolder / "enemies", log);
   out << "enemies: " << Plural(static_cast<int>(roster.Kinds.size()), "kind") << "\n";
-  const LevelLoadContext context{assetsFolder, roster.KindNames()};
+  const LevelLoadContext context{assetsFolder, roster.KindNames(), nullptr};
   std::vector<std::string_view> sets(kLevelSetNames.begin(), kLevelSetNames.end());
   sets.push_back(kSpecialSet);
   for (const std::string_view name : sets) {

@@ -13,8 +13,14 @@
 #include "content/prefabs/crowd_templates.h"
 #include "content/prefabs/skin_setters.h"
 #include "content/levels/level_objects.h"
+#include "content/levels/level_props.h"
 #include "content/levels/level_spawn_info.h"
 #include "game/enemies/crowds/crowd_spawner.h"
+#include "game/generation/material_colorizer.h"
+#include "game/generation/objects_placer.h"
+#include "game/generation/pixelar_object_generator.h"
+#include "game/generation/template_bounded_field_instantiator.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/physics/colliders.h"
@@ -24,6 +30,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/primitives.h"
 #include "platform/render/renderer.h"
+#include "platform/render/texture.h"
 
 namespace sj {
 namespace {
@@ -31,13 +38,15 @@ namespace {
 constexpr glm::vec4 kPostColour{1.f, 1.f, 1.f, 1.f};
 constexpr float kPostRadius = 0.11f;
 constexpr float kRopeThickness = 0.06f;
-constexpr float kTileHeight = 0.04f;
+constexpr float kTileShare = 0.9f;  // of the spacing: a thin seam shows between a picture's tiles
 
 // The meshes and one material per colour, shared by every level the scene builds.
 struct LevelAssets {
   std::shared_ptr<Mesh> Box = Mesh::Create(primitives::Box(), "Level Box");
   std::shared_ptr<Mesh> Post = Mesh::Create(primitives::Cylinder(0.5f, 1.f, 14), "Level Post");
   std::map<std::array<float, 4>, std::shared_ptr<Material>> Materials;
+  // The chance tables the placers share, resolved to this scene's templates once per file.
+  std::map<const ChanceTableData*, std::shared_ptr<const SceneObjectChanceArrayAsset>> Tables;
 
   const std::shared_ptr<Material>& Colour(const glm::vec4& colour) {
     std::shared_ptr<Material>& material = Materials[{colour.r, colour.g, colour.b, colour.a}];
@@ -57,7 +66,8 @@ class Builder {
         root(root),
         assets(scene.PerScene<LevelAssets>()),
         floorLayer(scene.Layers().NameToLayer("Floor")),
-        environmentLayer(scene.Layers().NameToLayer("Environment")) {
+        environmentLayer(scene.Layers().NameToLayer("Environment")),
+        props(RegisterLevelPropTemplates(scene)) {
     PhysicsWorld::Of(scene);
   }
 
@@ -172,26 +182,103 @@ class Builder {
     return object;
   }
 
-  // One flat tile per opaque pixel, the picture centred on its place; row 0 is the bottom row,
-  // which lies nearest the player (lowest z).
+  // One flat tile per opaque pixel, made by the image-to-objects generator and painted by its
+  // colourizer; row 0 is the bottom row, which lies nearest the player (lowest z). The generator
+  // lays the grid along the level's axes from its bottom-left corner, so it is made unturned
+  // with the picture centred on the place, and then turned about that centre by the yaw.
   SceneObject& PixelImage(SceneObject& part, const PixelImagePlace& place, std::size_t index) {
-    SceneObject& object = Marker(part, Numbered("Pixel Image", index), place.Position, place.Yaw);
     const Image& image = *place.Pixels;
-    const glm::vec2 half = glm::vec2(image.Width - 1, image.Height - 1) * (place.Spacing * 0.5f);
-    const glm::vec3 tile(place.Spacing * 0.9f, kTileHeight, place.Spacing * 0.9f);
-    for (int y = 0; y < image.Height; ++y)
-      for (int x = 0; x < image.Width; ++x) {
-        const glm::u8vec4 pixel = image.At(x, y);
-        if (pixel.a == 0) continue;
-        const glm::vec3 at(static_cast<float>(x) * place.Spacing - half.x, kTileHeight * 0.5f,
-                           static_cast<float>(y) * place.Spacing - half.y);
-        SceneObject& pixelObject = scene.CreateObject("Pixel", &object.GetTransform());
-        pixelObject.GetTransform().SetLocalPosition(at);
-        pixelObject.GetTransform().SetLocalScale(tile);
-        auto& renderer = pixelObject.AddComponent<MeshRenderer>();
-        renderer.SharedMesh = assets.Box;
-        renderer.SetSharedMaterials({assets.Colour(glm::vec4(pixel) / 255.f)});
+    const glm::vec3 half =
+        glm::vec3(image.Width - 1, 0.f, image.Height - 1) * (place.Spacing * 0.5f);
+    SceneObject& object = Marker(part, Numbered("Pixel Image", index), place.Position - half);
+    auto& generator = object.AddComponent<PixelarObjectGenerator>();
+    auto& colorizer = object.AddComponent<MaterialColorizer>();
+    generator.texture = std::make_shared<Texture>(image);
+    generator.texture->Filter = FilterMode::Point;
+    generator.template_ = &props.PixelTile;
+    generator.objectSpacing = place.Spacing;
+    const glm::vec3 tile(place.Spacing * kTileShare, kPixelTileHeight, place.Spacing * kTileShare);
+    // Both listeners live on the generator's own object, as long as its event.
+    generator.onObjectGenerated.Subscribe([tile](Color32, SceneObject& made) {
+      made.GetTransform().SetLocalScale(tile);
+    });
+    generator.onObjectGenerated.Subscribe(
+        [painter = Ref<MaterialColorizer>(&colorizer)](Color32 colour, SceneObject& made) {
+          if (MaterialColorizer* c = painter.Get()) c->Colorize(colour, made);
+        });
+    generator.Generate();
+    const glm::quat turn = EulerDegrees({0.f, place.Yaw, 0.f});
+    object.GetTransform().SetLocalPosition(place.Position - turn * half);
+    object.GetTransform().SetLocalRotation(turn);
+    return object;
+  }
+
+  // The table a placer draws from: a shared file's (resolved once per scene), else the weights
+  // of the level file as percents. The running sum is rounded, so the percents add up to 100.
+  void GiveChances(ObjectsPlacer& placer, const PropChances& props) {
+    if (props.TableData) {
+      auto& resolved = assets.Tables[props.TableData.get()];
+      if (!resolved)
+        resolved = std::make_shared<const SceneObjectChanceArrayAsset>(
+            ResolveChanceTable(*props.TableData, scene.Templates(), scene.GetLog()));
+      placer.chanceArrayAsset = resolved;
+      return;
+    }
+    float total = 0.f;
+    for (const ChanceEntry& entry : props.Chances) total += entry.Weight;
+    if (total <= 0.f) return;
+    float before = 0.f;
+    for (const ChanceEntry& entry : props.Chances) {
+      const int from = static_cast<int>(std::lround(100.f * before / total));
+      before += entry.Weight;
+      const int to = static_cast<int>(std::lround(100.f * before / total));
+      const ObjectTemplate* found = scene.Templates().Find(entry.Template);
+      if (!found) {
+        scene.GetLog().Warning(Concat("level ", root.Name(), ": no template \"", entry.Template,
+                                      "\" for a place point; left out of its chances"));
+        continue;
       }
+      placer.chanceArray.ObjectChanceEntries.push_back({found, to - from});
+    }
+  }
+
+  // A place point is its own placer of one prop at its position and turn.
+  SceneObject& PlacePointAt(SceneObject& part, const PlacePoint& point, std::size_t index) {
+    SceneObject& object =
+        Marker(part, Numbered("Place Point", index), point.At.Position, point.At.Yaw);
+    auto& placer = object.AddComponent<ObjectsPlacer>();
+    placer.placePoints.emplace_back(&object);
+    GiveChances(placer, point.Props);
+    return object;
+  }
+
+  SceneObject& Placer(SceneObject& part, const PlacerPlace& place, std::size_t index) {
+    SceneObject& object = Marker(part, Numbered("Placer", index), place.Position);
+    auto& placer = object.AddComponent<ObjectsPlacer>();
+    placer.genetartionCount = place.CountMin == place.CountMax
+                                  ? IntGenerative::Fixed(place.CountMin)
+                                  : IntGenerative::Between(place.CountMin, place.CountMax);
+    for (std::size_t i = 0; i < place.Points.size(); ++i) {
+      const SpawnPoint& at = place.Points[i];
+      // The points are written in the part's space, like every other place.
+      SceneObject& point = Marker(part, Numbered("Point", i + 1), at.Position, at.Yaw);
+      point.GetTransform().SetParent(&object.GetTransform(), true);
+      placer.placePoints.emplace_back(&point);
+    }
+    GiveChances(placer, place.Props);
+    return object;
+  }
+
+  SceneObject& Field(SceneObject& part, const FieldPlace& place, std::size_t index) {
+    SceneObject& object = Marker(part, Numbered("Field", index), place.Position);
+    auto& field = object.AddComponent<TemplateBoundedFieldInstantiator>();
+    field.template_ = scene.Templates().Find(place.Template);
+    if (!field.template_)
+      scene.GetLog().Warning(Concat("level ", root.Name(), ": no template \"", place.Template,
+                                    "\" for a field; it stays empty"));
+    field.bounds = {glm::vec3(0.f), place.Size};
+    field.quantity = place.Count;
+    field.Instantiate();
     return object;
   }
 
@@ -230,9 +317,11 @@ class Builder {
       return marker;
     });
     Each(data.PlacePoints, part.PlacePoints, [&](const PlacePoint& c, std::size_t i) -> SceneObject& {
-      return Marker(p, Numbered("Place Point", i), c.At.Position, c.At.Yaw);
+      return PlacePointAt(p, c, i);
     });
+    Each(data.Placers, part.Placers, [&](const PlacerPlace& c, std::size_t i) -> SceneObject& { return Placer(p, c, i); });
     Each(data.Images, part.Images, [&](const PixelImagePlace& c, std::size_t i) -> SceneObject& { return PixelImage(p, c, i); });
+    Each(data.Fields, part.Fields, [&](const FieldPlace& c, std::size_t i) -> SceneObject& { return Field(p, c, i); });
     // The level objects come with their behaviours (level_objects.h).
     Each(data.GlassPanes, part.GlassPanes, [&](P o, std::size_t i) -> SceneObject& {
       return BuildGlassPane(scene, p, Numbered("Glass Pane", i), o);
@@ -255,6 +344,7 @@ class Builder {
   LevelAssets& assets;
   int floorLayer;
   int environmentLayer;
+  const LevelPropTemplates& props;
 };
 
 }  // namespace

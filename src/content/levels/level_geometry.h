@@ -1,6 +1,7 @@
 // The level builder: turns one level template into scene objects under a level's root: the floor
 // pieces on the "Floor" layer, ropes and walls on "Environment" (drop-off edges left open), the
-// level objects with their behaviours (level_objects.h), and named markers for everything the level controller wires up
+// level objects with their behaviours (level_objects.h), the props' placers, the floor pictures
+// (made by the image-to-objects generator) and the scattered fields, and named markers for everything the level controller wires up
 // ("Beginning", "Ending", "Part 1" with its "Player Spawn", "Enemy Spawn 1", "Checkpoint 1"...).
 // The controller calls it from a level template's Build; the result spares it name look-ups.
 #pragma once
@@ -28,8 +29,10 @@ struct LevelPartObjects {
   std::vector<SceneObject*> Checkpoints;  // each with its trigger volume
   std::vector<SceneObject*> CrowdAreas;
   std::vector<SceneObject*> CoinSpawners;
-  std::vector<SceneObject*> PlacePoints;
-  std::vector<SceneObject*> Images;  // each holds one tile per opaque pixel
+  std::vector<SceneObject*> PlacePoints;  // each with its ObjectsPlacer, the point its own
+  std::vector<SceneObject*> Placers;      // each with its ObjectsPlacer and "Point N" children
+  std::vector<SceneObject*> Images;  // each a PixelarObjectGenerator holding one tile per opaque pixel
+  std::vector<SceneObject*> Fields;  // each a TemplateBoundedFieldInstantiator with its pieces
   std::vector<SceneObject*> GlassPanes;
   std::vector<SceneObject*> BouncyBlocks;
   std::vector<SceneObject*> Bridges;

@@ -3,6 +3,7 @@
 #include "content/prefabs/colour_field.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "platform/core/assets_directory.h"
@@ -37,6 +38,14 @@ constexpr DataLength ENEMIES_COUNT{0, 32};
 constexpr DataLength PLACES_COUNT{0, 64};
 constexpr DataLength CHANCES_COUNT{1, 16};
 constexpr DataLength IMAGES_COUNT{0, 8};
+constexpr DataLength PLACERS_COUNT{0, 16};
+constexpr DataLength PLACER_POINTS_COUNT{0, 32};
+constexpr DataRange<int> PLACER_COUNT_RANGE{0, 32};
+constexpr DataRange<float> PLACER_COUNT_RANGE_F{0.f, 32.f};
+constexpr DataLength FIELDS_COUNT{0, 8};
+// A field is scenery strewn on a floor: a few hundred pieces at most, and a box may be flat.
+constexpr DataRange<int> FIELD_COUNT_RANGE{1, 500};
+constexpr DataRange<float> FIELD_SIZE_RANGE{0.f, 200.f};
 // A pixel image becomes one object per pixel; a bigger picture would flood the level.
 constexpr int MAX_IMAGE_SIDE = 64;
 
@@ -184,12 +193,27 @@ void ReadCoins(const DataField& item, CoinSpawnerPlace& coins) {
   FloatOr(item["radius"], coins.Radius, COIN_RADIUS_RANGE);
 }
 
-void ReadPlacePoint(const DataField& item, PlacePoint& point) {
-  item.KnownKeys({"position", "yaw", "chances", "note"}, UnknownKeys::Refuse);
-  ReadSpawn(item, point.At);
+// Inline weights or a shared table file: exactly one of the two.
+void ReadPropChances(const DataField& item, PropChances& props, const LevelLoadContext& context) {
+  const bool hasChances = item["chances"].Present();
+  const bool hasTable = item["table"].Present();
+  if (hasChances == hasTable) {
+    item.Error("needs exactly one of chances or table");
+    return;
+  }
+  if (hasTable) {
+    const auto file = item["table"].FileIn(context.AssetsFolder);
+    if (!file) return;
+    props.Table = item["table"].Value()->AsText();
+    Log quiet;
+    quiet.SetStderr(false);
+    Log& log = context.TableLog ? *context.TableLog : quiet;
+    props.TableData = std::make_shared<const ChanceTableData>(LoadChanceTable(*file, log));
+    return;
+  }
   float total = 0.f;
   ReadList<ChanceEntry>(
-      item["chances"], CHANCES_COUNT, point.Chances,
+      item["chances"], CHANCES_COUNT, props.Chances,
       [&total](const DataField& chance, ChanceEntry& entry) {
         chance.KnownKeys({"template", "weight"}, UnknownKeys::Refuse);
         if (const auto name = chance["template"].Text(TEMPLATE_NAME_LENGTH)) entry.Template = *name;
@@ -197,8 +221,49 @@ void ReadPlacePoint(const DataField& item, PlacePoint& point) {
         total += entry.Weight;
       },
       true);
-  if (!point.Chances.empty() && total <= 0.f)
+  if (!props.Chances.empty() && total <= 0.f)
     item["chances"].Error("has no weight above 0; nothing could ever be placed");
+}
+
+void ReadPlacePoint(const DataField& item, PlacePoint& point, const LevelLoadContext& context) {
+  item.KnownKeys({"position", "yaw", "chances", "table", "note"}, UnknownKeys::Refuse);
+  ReadSpawn(item, point.At);
+  ReadPropChances(item, point.Props, context);
+}
+
+// "count": n, or [min, max] for a count drawn between the two (both included).
+void ReadPlacer(const DataField& item, PlacerPlace& placer, const LevelLoadContext& context) {
+  item.KnownKeys({"position", "count", "points", "chances", "table", "note"}, UnknownKeys::Refuse);
+  if (item["position"].Present())
+    if (const auto at = Vector<3>(item["position"], POSITION_RANGE)) placer.Position = *at;
+  const DataField count = item["count"];
+  if (count.Present() && count.Value()->IsList()) {
+    if (const auto range = Vector<2>(count, PLACER_COUNT_RANGE_F)) {
+      placer.CountMin = static_cast<int>(range->x);
+      placer.CountMax = static_cast<int>(range->y);
+      if (range->x != std::floor(range->x) || range->y != std::floor(range->y))
+        count.Error("expected whole numbers");
+      else if (placer.CountMin > placer.CountMax)
+        count.Error("the first count is above the second");
+    }
+  } else {
+    IntOr(count, placer.CountMin, PLACER_COUNT_RANGE);
+    placer.CountMax = placer.CountMin;
+  }
+  ReadList<SpawnPoint>(item["points"], PLACER_POINTS_COUNT, placer.Points,
+                       [](const DataField& point, SpawnPoint& at) {
+                         point.KnownKeys({"position", "yaw", "note"}, UnknownKeys::Refuse);
+                         ReadSpawn(point, at);
+                       });
+  ReadPropChances(item, placer.Props, context);
+}
+
+void ReadField(const DataField& item, FieldPlace& field) {
+  item.KnownKeys({"template", "position", "size", "count", "note"}, UnknownKeys::Refuse);
+  if (const auto name = item["template"].Text(TEMPLATE_NAME_LENGTH)) field.Template = *name;
+  if (const auto at = Vector<3>(item["position"], POSITION_RANGE)) field.Position = *at;
+  if (const auto size = Vector<3>(item["size"], FIELD_SIZE_RANGE)) field.Size = *size;
+  IntOr(item["count"], field.Count, FIELD_COUNT_RANGE);
 }
 
 // A picture that cannot be read is no reason to lose the level: a warning, and it is left out.
@@ -266,7 +331,8 @@ void ReadBridges(const DataField& field, int enemies, std::vector<BridgePlace>& 
 
 void ReadPart(const DataField& part, LevelPartData& out, const LevelLoadContext& context) {
   part.KnownKeys({"floors", "ropes", "walls", "dropOffs", "beginning", "ending", "player",
-                  "enemies", "crowds", "checkpoints", "coinSpawners", "placePoints", "images",
+                  "enemies", "crowds", "checkpoints", "coinSpawners", "placePoints", "placers",
+                  "images", "fields",
                   "glassPanes", "bouncyBlocks", "bridges", "pushables", "pinata", "note"},
                  UnknownKeys::Refuse);
   ReadList<FloorPiece>(part["floors"], FLOORS_COUNT, out.Floors, ReadFloor, true);
@@ -286,7 +352,15 @@ void ReadPart(const DataField& part, LevelPartData& out, const LevelLoadContext&
   ReadList<CrowdArea>(part["crowds"], PLACES_COUNT, out.Crowds, ReadCrowd);
   ReadList<CheckpointPlace>(part["checkpoints"], PLACES_COUNT, out.Checkpoints, ReadCheckpoint);
   ReadList<CoinSpawnerPlace>(part["coinSpawners"], PLACES_COUNT, out.CoinSpawners, ReadCoins);
-  ReadList<PlacePoint>(part["placePoints"], PLACES_COUNT, out.PlacePoints, ReadPlacePoint);
+  ReadList<PlacePoint>(part["placePoints"], PLACES_COUNT, out.PlacePoints,
+                       [&context](const DataField& item, PlacePoint& point) {
+                         ReadPlacePoint(item, point, context);
+                       });
+  ReadList<PlacerPlace>(part["placers"], PLACERS_COUNT, out.Placers,
+                        [&context](const DataField& item, PlacerPlace& placer) {
+                          ReadPlacer(item, placer, context);
+                        });
+  ReadList<FieldPlace>(part["fields"], FIELDS_COUNT, out.Fields, ReadField);
   EachItem(part["images"], IMAGES_COUNT, false,
            [&](const DataField& item) { ReadImage(item, out.Images, context); });
   ReadObjects(part["glassPanes"], out.GlassPanes);
@@ -330,7 +404,7 @@ int LevelTemplateData::EnemyCount() const {
   return count;
 }
 
-LevelLoadContext DefaultLevelLoadContext() { return {AssetsDirectory(), {}}; }
+LevelLoadContext DefaultLevelLoadContext() { return {AssetsDirectory(), {}, nullptr}; }
 
 std::optional<LevelTemplateData> ParseLevelTemplate(std::string_view json, std::string_view source,
                                                     Log& log, const LevelLoadContext& context) {
@@ -342,9 +416,9 @@ std::optional<LevelTemplateData> ParseLevelTemplate(std::string_view json, std::
     LevelTemplateData level;
     level.Source = std::string(source);
     if (const auto name = root["name"].Text(NAME_LENGTH)) level.Name = *name;
-    const LevelLoadContext resolved =
-        context.AssetsFolder.empty() ? LevelLoadContext{AssetsDirectory(), context.EnemyKinds}
-                                     : context;
+    LevelLoadContext resolved = context;
+    if (resolved.AssetsFolder.empty()) resolved.AssetsFolder = AssetsDirectory();
+    resolved.TableLog = &log;
     ReadList<LevelPartData>(root["parts"], PARTS_COUNT, level.Parts,
                             [&resolved](const DataField& part, LevelPartData& out) {
                               ReadPart(part, out, resolved);

@@ -16,6 +16,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "game/generation/scene_object_chance_array_asset.h"
+
 namespace sj {
 
 class Log;
@@ -97,10 +99,36 @@ struct ChanceEntry {
   float Weight = 1.f;
 };
 
+// A chance table of props: weights written in the level file, or a shared table file under
+// assets/ (read when the template loads; a bad table file is logged and places nothing).
+struct PropChances {
+  std::vector<ChanceEntry> Chances;  // empty when Table is given
+  std::string Table;                 // e.g. "levels/props/street_props.json"
+  std::shared_ptr<const ChanceTableData> TableData;
+};
+
 // A point where the placer puts one object drawn from its chance table.
 struct PlacePoint {
   SpawnPoint At;
-  std::vector<ChanceEntry> Chances;
+  PropChances Props;
+};
+
+// An objects placer: up to a count (between CountMin and CountMax) of props at its points, at
+// most one per point; with no points one prop at its own position.
+struct PlacerPlace {
+  glm::vec3 Position{0.f};
+  int CountMin = 1;
+  int CountMax = 1;
+  std::vector<SpawnPoint> Points;
+  PropChances Props;
+};
+
+// A box (centred on Position, Size across) strewn with Count copies of one template.
+struct FieldPlace {
+  std::string Template;
+  glm::vec3 Position{0.f};
+  glm::vec3 Size{1.f};
+  int Count = 20;
 };
 
 // A small picture whose pixels become objects laid flat on the floor, Spacing metres apart.
@@ -139,7 +167,9 @@ struct LevelPartData {
   std::vector<CheckpointPlace> Checkpoints;
   std::vector<CoinSpawnerPlace> CoinSpawners;
   std::vector<PlacePoint> PlacePoints;
+  std::vector<PlacerPlace> Placers;
   std::vector<PixelImagePlace> Images;
+  std::vector<FieldPlace> Fields;
   std::vector<ObjectPlace> GlassPanes;
   std::vector<ObjectPlace> BouncyBlocks;
   std::vector<BridgePlace> Bridges;
@@ -161,6 +191,8 @@ struct LevelLoadContext {
   std::filesystem::path AssetsFolder;
   // The enemy kinds a spawn may name; empty: kinds are not checked.
   std::vector<std::string> EnemyKinds;
+  // Where the lines of the chance table files a template names go (ParseLevelTemplate sets it).
+  Log* TableLog = nullptr;
 };
 LevelLoadContext DefaultLevelLoadContext();
 

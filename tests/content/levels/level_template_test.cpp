@@ -122,6 +122,22 @@ const BadCase kBadCases[] = {
     {"GuardsNotAList", R"("ending": [0, 0, 5])",
      R"("ending": [0, 0, 5], "bridges": [{"position": [0, 0, 1], "guards": "all"}])",
      "bridges[0].guards"},
+    {"ChanceTableLeavesAssets", R"("ending": [0, 0, 5])",
+     R"("ending": [0, 0, 5], "placers": [{"table": "../../etc/passwd", "points": []}])",
+     "placers[0].table"},
+    {"ChancesAndTableBoth", R"("ending": [0, 0, 5])",
+     R"("ending": [0, 0, 5], "placePoints": [{"position": [0, 0, 0], "table": "levels/props/street_props.json",
+        "chances": [{"template": "Crate"}]}])",
+     "placePoints[0]: needs exactly one of chances or table"},
+    {"PlacerCountsReversed", R"("ending": [0, 0, 5])",
+     R"("ending": [0, 0, 5], "placers": [{"count": [3, 1], "table": "levels/props/street_props.json"}])",
+     "placers[0].count: the first count is above the second"},
+    {"PlacerCountHuge", R"("ending": [0, 0, 5])",
+     R"("ending": [0, 0, 5], "placers": [{"count": 1e9, "table": "levels/props/street_props.json"}])",
+     "placers[0].count"},
+    {"FieldOfTooMany", R"("ending": [0, 0, 5])",
+     R"("ending": [0, 0, 5], "fields": [{"template": "Confetti Piece", "position": [0, 0, 0], "size": [2, 0, 2], "count": 10000}])",
+     "fields[0].count"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, LevelTemplateBadInput, ::testing::ValuesIn(kBadCases),
                          [](const auto& info) { return std::string(info.param.Label); });
@@ -173,6 +189,28 @@ TEST_F(LevelTemplateTest, MissingImageIsSkippedWithALineAndTheTemplateKept) {
   EXPECT_EQ(level->Parts[0].Images[0].Pixels->Width, 7);
 }
 
+TEST_F(LevelTemplateTest, PlacersAndFieldsReadTheirPointsTablesAndBoxes) {
+  const auto level = ParseLevelTemplate(
+      Replace(kValid, R"("ending": [0, 0, 5])",
+              R"("ending": [0, 0, 5],
+                 "placers": [{"position": [1, 0, 1], "count": [2, 3], "table": "levels/props/street_props.json",
+                              "points": [{"position": [0, 0, 1]}, {"position": [2, 0, 1], "yaw": 90}]}],
+                 "fields": [{"template": "Confetti Piece", "position": [0, 0, 2], "size": [4, 0, 2], "count": 30}])"),
+      "levels/props_test.json", log);
+  ASSERT_TRUE(level);
+  EXPECT_TRUE(capture.Lines().empty());
+  const PlacerPlace& placer = level->Parts[0].Placers.at(0);
+  EXPECT_EQ(placer.CountMin, 2);
+  EXPECT_EQ(placer.CountMax, 3);
+  ASSERT_EQ(placer.Points.size(), 2u);
+  EXPECT_EQ(placer.Points[1].Yaw, 90.f);
+  ASSERT_TRUE(placer.Props.TableData);
+  EXPECT_FALSE(placer.Props.TableData->Entries.empty());
+  const FieldPlace& field = level->Parts[0].Fields.at(0);
+  EXPECT_EQ(field.Template, "Confetti Piece");
+  EXPECT_EQ(field.Count, 30);
+}
+
 // A fresh folder under /tmp, removed afterwards.
 class TempFolder {
  public:
@@ -196,6 +234,21 @@ TEST_F(LevelTemplateTest, SetLeavesBadFilesOutAndKeepsTheRest) {
   EXPECT_EQ(set.Rejected, 1);
   EXPECT_FALSE(set.UsesBuiltIn);
   EXPECT_TRUE(capture.Contains("b.json: parts[0].enemies[0].tier"));
+}
+
+TEST_F(LevelTemplateTest, BadChanceTableFileIsALineAndTheTemplateStays) {
+  TempFolder folder;
+  folder.Write("bad_props.json", R"({"entries": [{"template": "Crate", "chance": "lots"}]})");
+  LevelLoadContext context = DefaultLevelLoadContext();
+  context.AssetsFolder = folder.path;
+  const auto level = ParseLevelTemplate(
+      Replace(kValid, R"("ending": [0, 0, 5])",
+              R"("ending": [0, 0, 5], "placers": [{"table": "bad_props.json", "points": [{"position": [0, 0, 1]}]}])"),
+      "levels/new/tabled.json", log, context);
+  ASSERT_TRUE(level);
+  EXPECT_TRUE(capture.Contains("bad_props.json: entries[0].chance"));
+  ASSERT_TRUE(level->Parts[0].Placers.at(0).Props.TableData);
+  EXPECT_TRUE(level->Parts[0].Placers[0].Props.TableData->Entries.empty());
 }
 
 TEST_F(LevelTemplateTest, EmptySetFallsBackToTheBuiltInArenaWithALine) {
