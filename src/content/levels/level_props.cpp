@@ -8,6 +8,7 @@
 #include <glm/vec4.hpp>
 
 #include "content/levels/level_objects.h"
+#include "content/prefabs/skin_setters.h"
 #include "content/prefabs/materials.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
@@ -83,15 +84,18 @@ const LevelPropTemplates& RegisterLevelPropTemplates(Scene& scene) {
       {std::string(kCratePropTemplate),
        [](SceneObject& root) {
          BuildPushable(root.GetScene(), root, "Crate", {glm::vec3(0.f), kCrateSize, 0.f}, 1);
+         AddLevelObjectSkinSetters({&root});
        }},
       {std::string(kBarrelPropTemplate),
        [](SceneObject& root) {
          BuildPushable(root.GetScene(), root, "Barrel", {glm::vec3(0.f), kBarrelSize, 0.f}, 2);
+         AddLevelObjectSkinSetters({&root});
        }},
       {std::string(kBouncyBlockPropTemplate),
        [](SceneObject& root) {
          BuildBouncyBlock(root.GetScene(), root, "Bouncy Block",
                           {glm::vec3(0.f), kBouncyBlockSize, 0.f});
+         AddLevelObjectSkinSetters({&root});  // the level's skin, as its built-in objects wear it
        }},
       {std::string(kPixelTileTemplate), BuildPixelTile},
       {std::string(kConfettiPieceTemplate), BuildConfettiPiece},

@@ -11,6 +11,7 @@
 #include "content/levels/level_geometry.h"
 #include "content/levels/level_props.h"
 #include "game/core/level_settings.h"
+#include "game/skins/skin_setter.h"
 #include "game/generation/objects_placer.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -113,6 +114,17 @@ TEST_F(LevelPropsTest, FieldStrewsItsPiecesInsideItsBox) {
   for (const Transform* piece : field.Children()) {
     const glm::vec3 at = piece->Position();
     EXPECT_TRUE(at.x >= -4.5f && at.x <= 4.5f && at.z >= 4.5f && at.z <= 7.5f) << at.x << " " << at.z;
+  }
+}
+
+// A placed prop wears the level's skin as the arena's own level objects do.
+TEST_F(LevelPropsTest, PlacedPropsWearTheLevelsSkin) {
+  const LevelPropTemplates& props = RegisterLevelPropTemplates(scene);
+  for (const ObjectTemplate* prop : {&props.Crate, &props.Barrel, &props.BouncyBlock}) {
+    SCOPED_TRACE(prop->Name);
+    std::vector<SkinSetter*> setters;
+    scene.Instantiate(*prop).GetComponentsInChildren<SkinSetter>(setters, true);
+    EXPECT_FALSE(setters.empty());
   }
 }
 
