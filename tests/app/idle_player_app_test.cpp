@@ -30,18 +30,29 @@ std::string IdleRun(const std::string& extraFlags, int frames) {
   return output;
 }
 
-TEST(IdlePlayerAppTest, AStandingPlayerIsBeatenWithinAMinute) {
-  // Level 2: the first level past the tutorial.
-  const std::string output = IdleRun(" --level 2", 3600);
-  const auto start = output.find("OnLevelStart level=2");
+// Every fighting level past the tutorial (the bonus level 10 has no fight): the enemies close in
+// round gaps and up ramps and beat the standing player, and none of them falls or dies unpunched
+// on the way.
+class IdlePlayerLevelTest : public testing::TestWithParam<int> {};
+
+TEST_P(IdlePlayerLevelTest, AStandingPlayerIsBeatenWithinAMinute) {
+  const std::string level = std::to_string(GetParam());
+  const std::string output = IdleRun(" --level " + level, 3600);
+  const auto start = output.find("OnLevelStart level=" + level);
   ASSERT_NE(start, std::string::npos) << "the tap starts the level: " << output;
   const auto blow = output.find(" on the player damage=", start);
   EXPECT_NE(blow, std::string::npos) << "the enemies hit the player: " << output;
-  const auto lost = output.find("OnLevelLose level=2", start);
-  EXPECT_NE(lost, std::string::npos) << "lost within 3600 frames: " << output;
+  const auto lost = output.find("OnLevelLose level=" + level, start);
+  ASSERT_NE(lost, std::string::npos) << "lost within 3600 frames: " << output;
   EXPECT_NE(output.find("down: the player, ", start), std::string::npos) << output;
   EXPECT_EQ(output.find("OnLevelWin"), std::string::npos) << output;
+  EXPECT_EQ(output.substr(0, lost).find("down: Enemy"), std::string::npos)
+      << "an enemy went down unpunched: " << output.substr(0, lost);
 }
+
+INSTANTIATE_TEST_SUITE_P(FightingLevels, IdlePlayerLevelTest,
+                         testing::Values(2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 // 0.5 s to the tap, 2 s to the first hint, then 40 s of reading it: the enemies neither strike
 // nor go for the player (no action of theirs starts), and level 1 is not lost.

@@ -130,6 +130,9 @@ void BoxerHealthBehaviour::Die() {
     balance->CollisionLayers = DamageLayerMask;
   }
   if (HealthBarBehaviour* bar = HealthBar.Get()) bar->Object().SetActive(false);
+  // The body lies where its ragdoll fell: the standing capsule would only block the living.
+  if (MovementController* controller = Controller())
+    if (CharacterMover* mover = controller->GetMover()) mover->SetColliderEnabled(false);
   OnDied.Raise();
   isDead = true;
 }
@@ -189,8 +192,11 @@ Routine BoxerHealthBehaviour::ReceiveHitAnimation(IPunchSource& source) {
   const float side =
       controller ? controller->GetTransform().InverseTransformPoint(sourcePosition).x : 0.f;
   const float time = std::clamp(0.5f - source.GetTravelTime(), 0.f, 1.f) + 0.5f;
+  // A blow pushes along the floor: a glove coming down or up lifts no one.
+  glm::vec3 push = source.GetTravelDirection();
+  push.y = 0.f;
   if (::sj::MovementBehaviour* movement = MovementBehaviour.Get())
-    movement->Knockback(source.GetTravelDirection(), time, 1.f);
+    movement->Knockback(push, time, 1.f);
   const ::sj::RagdollBehaviour* ragdoll = RagdollBehaviour.Get();
   Ref<Animator> animator = ragdoll ? ragdoll->BodyAnimator : Ref<Animator>();
   if (Animator* a = animator.Get()) {

@@ -31,12 +31,16 @@ struct BodyPartCollision;
 //   DamageLayerMask counts however soft; any other must be harder than DamageImpulceThreshold.
 //   Then the nearest IPunchSource on the collider's object or its ancestors is asked for its
 //   damage; none, or 0 damage, changes nothing.
+// - A blow knocks the boxer back along the glove's travel flattened onto the floor (never up),
+//   at most at MovementBehaviour::MAX_KNOCKBACK_SPEED; how fast its ragdoll may fly is capped
+//   by RagdollBehaviour.
 // - Falling below height -3 or off the ground (the controller's OnFall) kills at once.
 // - Death: the puppet goes Frozen, the balance behaviour now only hears DamageLayerMask, the
-//   health bar is hidden, OnDied is raised (its handlers still read HasDied() false), then the
-//   death is recorded; later blows may lower health further but never raise OnDied again.
-//   Healing never revives; only Revive() does, and it gives the balance behaviour back the
-//   layers it heard before the death.
+//   health bar is hidden, the mover's capsule stops taking part in contacts (the body lies where
+//   the ragdoll fell), OnDied is raised (its handlers still read HasDied() false), then the death
+//   is recorded; later blows may lower health further but never raise OnDied again. Healing
+//   never revives; only Revive() does: it gives the balance behaviour back the layers it heard
+//   before the death and the capsule its contacts.
 // - The revive point follows the living boxer, refreshed at most every 0.5 s of game time and
 //   at every level start and resume, but only where it stands on its feet with floor all around
 //   (SAFE_REVIVAL_MARGIN); at an edge the last safe point is kept.

@@ -96,7 +96,9 @@ void MovementBehaviour::Knockback(const glm::vec3& direction, float time, float 
   MovementController* controller = movementController.Get();
   if (!controller) return;
   // The controller's knock-back is power x 9 with edge keeping off: the same push, scaled.
-  controller->PerformKnockBack(direction, time, KnockbackFactor() * knockbackMultiplier * power);
+  const float scaled = KnockbackFactor() * knockbackMultiplier * power;
+  const float cap = MAX_KNOCKBACK_SPEED / MovementController::KNOCKBACK_SPEED;
+  controller->PerformKnockBack(direction, time, std::min(scaled, cap));
 }
 
 void MovementBehaviour::Dash(glm::vec2 direction) {

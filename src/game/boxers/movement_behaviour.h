@@ -21,6 +21,9 @@ class MovementBehaviour : public Component {
   static constexpr float DEAD_ZONE = 0.05f;           // at or below it a deflection stays as is
   static constexpr int EXTENDED_AI_FULL_LEVEL = 30;   // knock-backs stop weakening from here
   static constexpr float EXTENDED_AI_REDUCTION = 0.9f;
+  // No knock-back pushes faster (m/s), whatever the multiplier: a blow staggers a boxer, it does
+  // not fling it across the arena.
+  static constexpr float MAX_KNOCKBACK_SPEED = 9.f;
 
   // What the boxer faces; empty = it keeps its heading.
   Ref<SceneObject> Target;
@@ -51,8 +54,8 @@ class MovementBehaviour : public Component {
   // A world direction turned into the boxer's frame and walked at full deflection (none for a
   // vertical or zero direction).
   void SetWorldDirection(const glm::vec3& direction);
-  // A push at KnockbackMultiplier x power x 9, weakened with the level number while the
-  // extended AI switch is on.
+  // A push at KnockbackMultiplier x power x 9 (at most MAX_KNOCKBACK_SPEED), weakened with the
+  // level number while the extended AI switch is on.
   void Knockback(const glm::vec3& direction, float time, float power);
   void Dash(glm::vec2 direction);
   void MakeBackflip();

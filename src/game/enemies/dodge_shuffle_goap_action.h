@@ -1,5 +1,6 @@
 // DodgeShuffleGoapAction: when the player's punch is coming, the enemy shuffles a short way to a
-// spot clear of the danger points. The spot is refreshed at every planning, chosen or not.
+// spot clear of the danger points, over safe floor and, where it can, not away from the player.
+// The spot is refreshed at every planning, chosen or not.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -12,6 +13,9 @@ namespace sj {
 class DodgeShuffleGoapAction : public EnemyAction {
  public:
   static constexpr float ARRIVAL_SHARE = 0.05f;  // of the drawn shuffle distance
+  static constexpr int HEADING_ATTEMPTS = 8;  // toward the player first, then as many anywhere
+  static constexpr float LEAST_TOWARD_TARGET = -0.5f;  // cosine: 120 degrees off the player at most
+  static constexpr float SHORTEST_SHUFFLE = 0.3f;      // m: a shorter safe way is no dodge
 
   FloatGenerative actionLockDuration = FloatGenerative::Fixed(0.5f);
   FloatGenerative shuffleDistance = FloatGenerative::Fixed(1.f);

@@ -102,21 +102,41 @@ float DodgeShuffleGoapAction::LargestShuffleDistance() const {
              : shuffleDistance.Constant;
 }
 
+// A spot is kept while it is near, clear of the danger points and still a safe step away. A new
+// one lies along a random heading, cut short where the floor or the way ends; a heading that
+// leaves too short a shuffle is drawn again. Headings well away from the player (which would keep
+// the enemy out of the fight) are drawn only once the others found nothing, and with none at all
+// the enemy shuffles in place.
 void DodgeShuffleGoapAction::UpdateDodgePosition() {
   const EnemyBehaviour* enemy = Enemy();
   if (!enemy) return;
   const float distance = shuffleDistance.GenerateValue(GetRandom());
   const glm::vec3 body = enemy->BodyPosition();
   if (glm::distance(dodgePosition, body) < LargestShuffleDistance() &&
-      !enemy->IsInDangerZone(dodgePosition))
+      !enemy->IsInDangerZone(dodgePosition) && enemy->IsSafeStep(dodgePosition))
     return;
-  glm::vec3 direction = GetRandom().InsideUnitSphere();
-  if (glm::length(direction) <= 0.f) return;
-  direction = glm::normalize(direction);
-  direction.y = 0.f;
-  if (glm::length(direction) <= 0.f) return;
-  const glm::vec3 candidate = body + glm::normalize(direction) * distance;
-  if (!enemy->IsInDangerZone(candidate)) dodgePosition = candidate;
+  const Transform* target = enemy->Target();
+  glm::vec3 toTarget = target ? target->Position() - body : glm::vec3(0.f);
+  toTarget.y = 0.f;
+  if (glm::length(toTarget) > 0.f) toTarget = glm::normalize(toTarget);
+  const glm::vec3 feet = enemy->FeetPosition();
+  for (int attempt = 0; attempt < 2 * HEADING_ATTEMPTS; ++attempt) {
+    glm::vec3 direction = GetRandom().InsideUnitSphere();
+    direction.y = 0.f;
+    if (glm::length(direction) <= 0.f) continue;
+    direction = glm::normalize(direction);
+    const bool anyHeading = attempt >= HEADING_ATTEMPTS;
+    if (!anyHeading && glm::dot(direction, toTarget) < LEAST_TOWARD_TARGET) continue;
+    const glm::vec3 end = enemy->SafeStepEnd(feet + direction * distance);
+    glm::vec3 shuffle = end - feet;
+    shuffle.y = 0.f;
+    if (glm::length(shuffle) < SHORTEST_SHUFFLE) continue;
+    const glm::vec3 candidate = body + shuffle;
+    if (enemy->IsInDangerZone(candidate)) continue;
+    dodgePosition = candidate;
+    return;
+  }
+  dodgePosition = body;
 }
 
 void DodgeShuffleGoapAction::OnExecutionStart() {
@@ -144,8 +164,16 @@ void BackflipGoapAction::OnCreated() {
   Cause(BoxerStateName::RequireRest, false);
 }
 
+// The flip lands behind and swings the legs through the space in front: both must be safe floor
+// with no scenery and no other boxer, or the body strikes a rope and lands beside the edge.
 bool BackflipGoapAction::CheckProceduralPrecondition(PlannerAgent&) {
-  return Now() - previousBackflipTime > TimeBetweenBackflips;
+  if (Now() - previousBackflipTime <= TimeBetweenBackflips) return false;
+  const EnemyBehaviour* enemy = Enemy();
+  if (!enemy) return false;
+  const glm::vec3 feet = enemy->FeetPosition();
+  const glm::vec3 facing = enemy->Facing();
+  return enemy->IsSafeStep(feet - facing * BACKFLIP_ROOM) &&
+         enemy->IsSafeStep(feet + facing * BACKFLIP_SWING_ROOM);
 }
 
 void BackflipGoapAction::OnExecutionStart() {

@@ -1,9 +1,11 @@
 #include "game/enemies/enemy_behaviour.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "game/boxers/boxer_behaviour.h"
 #include "game/boxers/boxer_health_behaviour.h"
@@ -11,9 +13,11 @@
 #include "game/boxers/gloves/glove_properties_behaviour.h"
 #include "game/boxers/gloves/gloves_controller.h"
 #include "game/boxers/movement_behaviour.h"
+#include "game/boxers/movement_controller.h"
 #include "game/boxers/radial_ground_sensor.h"
 #include "game/boxers/ragdoll_behaviour.h"
 #include "game/core/level_info.h"
+#include "game/core/level_manager.h"
 #include "game/core/level_part.h"
 #include "game/core/level_settings.h"
 #include "game/economy/incremental_manager.h"
@@ -25,6 +29,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/physics/character_movement.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/ragdoll.h"
 #include "platform/planner/planner_action.h"
@@ -145,7 +150,10 @@ void EnemyBehaviour::Initialize(::sj::LevelPart& levelPart) {
 }
 
 void EnemyBehaviour::SwitchBrain(bool on) {
-  if (!on) EnableMoving(false);
+  if (!on) {
+    closingIn = false;
+    EnableMoving(false);
+  }
   SetEnabled(on);
   const BoxerHealthBehaviour* health = Health();
   if (PlannerAgent* agent = goapAgent.Get()) agent->SetEnabled(on && !(health && health->HasDied()));
@@ -234,12 +242,91 @@ void EnemyBehaviour::SetState(BoxerStateName name, bool value) {
 
 // --- Steering ------------------------------------------------------------------------------------
 
+namespace {
+// Headings tried, in degrees from the wanted one, when the step straight ahead is not safe.
+constexpr std::array<float, 7> kSteeringTurns{0.f, 30.f, -30.f, 60.f, -60.f, 90.f, -90.f};
+}  // namespace
+
+glm::vec3 EnemyBehaviour::FeetPosition() const {
+  const MovementBehaviour* movement = Movement();
+  return movement ? movement->TransformToMove().Position() : BodyPosition();
+}
+
+glm::vec3 EnemyBehaviour::Facing() const {
+  const MovementBehaviour* movement = Movement();
+  return movement ? movement->TransformToMove().Forward() : BodyTransform()->Forward();
+}
+
+ArenaFloorMap& EnemyBehaviour::FloorMap() const { return ArenaFloorMap::Of(GetScene()); }
+
+const Collider* EnemyBehaviour::OwnCapsule() const {
+  const MovementBehaviour* movement = Movement();
+  const MovementController* controller = movement ? movement->GetMovementController() : nullptr;
+  const CharacterMover* mover = controller ? controller->GetMover() : nullptr;
+  return mover ? mover->Capsule() : nullptr;
+}
+
+bool EnemyBehaviour::IsSafeStep(const glm::vec3& to) const {
+  return FloorMap().IsSafeStep(FeetPosition(), to, OwnCapsule());
+}
+
+glm::vec3 EnemyBehaviour::SafeStepEnd(const glm::vec3& to) const {
+  return FloorMap().SafeStepEnd(FeetPosition(), to, OwnCapsule());
+}
+
 void EnemyBehaviour::SetMovingDirection(const glm::vec3& targetPosition) {
-  if (MovementBehaviour* movement = Movement())
-    movement->SetWorldDirection(targetPosition - BodyPosition());
+  steerTarget = targetPosition;
+  hasSteerTarget = true;
+  Steer();
+}
+
+void EnemyBehaviour::Steer() {
+  steeredFrame = GetTime().FrameCount();
+  MovementBehaviour* movement = Movement();
+  if (!movement) return;
+  const glm::vec3 feet = FeetPosition();
+  glm::vec3 wanted = steerTarget - feet;
+  wanted.y = 0.f;
+  const float distance = glm::length(wanted);
+  if (distance < STEER_ARRIVAL) {
+    movement->SetWorldDirection(glm::vec3(0.f));
+    return;
+  }
+  wanted /= distance;
+  const float lookAhead = std::clamp(distance, MIN_STEP_LOOK_AHEAD, STEP_LOOK_AHEAD);
+  ArenaFloorMap& map = FloorMap();
+  const Collider* self = OwnCapsule();
+  for (const float turn : kSteeringTurns) {
+    const glm::vec3 heading = glm::angleAxis(glm::radians(turn), glm::vec3(0.f, 1.f, 0.f)) * wanted;
+    if (!map.IsSafeStep(feet, feet + heading * lookAhead, self)) continue;
+    movement->SetWorldDirection(heading);
+    return;
+  }
+  movement->SetWorldDirection(glm::vec3(0.f));  // no safe step: it stands
+}
+
+void EnemyBehaviour::WalkToward(const glm::vec3& area, float reach) {
+  const double now = GetTime().Now();
+  const bool stale = wayFoundAt < 0.0 || now - wayFoundAt > WAY_REPLAN_SECONDS ||
+                     glm::distance(area, wayGoal) > WAY_POINT_ARRIVAL ||
+                     (way.Kind == ArenaFloorMap::WayKind::Walk &&
+                      glm::distance(glm::vec2(FeetPosition().x, FeetPosition().z),
+                                    glm::vec2(way.Point.x, way.Point.z)) < WAY_POINT_ARRIVAL);
+  if (stale) {
+    const glm::vec3 feet = FeetPosition();
+    way = FloorMap().FindWay(feet, area, reach, BodyPosition().y - feet.y, OwnCapsule());
+    wayGoal = area;
+    wayFoundAt = now;
+  }
+  switch (way.Kind) {
+    case ArenaFloorMap::WayKind::Walk: SetMovingDirection(way.Point); break;
+    case ArenaFloorMap::WayKind::There: SetMovingDirection(area); break;
+    case ArenaFloorMap::WayKind::Stuck: SetMovingDirection(FeetPosition()); break;  // it waits
+  }
 }
 
 void EnemyBehaviour::EnableMoving(bool value) {
+  if (!value) hasSteerTarget = false;
   if (value == isMoving) return;
   MovementBehaviour* movement = Movement();
   if (!movement) return;
@@ -266,6 +353,7 @@ void EnemyBehaviour::ReleaseGoap() {
 // --- Events --------------------------------------------------------------------------------------
 
 void EnemyBehaviour::HandlePlayerGloveLaunched(const glm::vec3& landing) {
+  if (glm::distance(landing, BodyPosition()) > REACTION_DISTANCE) return;  // aimed elsewhere
   const float chance = UsesExtendedAI() ? glm::mix(0.f, 0.99f, WinRate()) : hitDetectionChance;
   if (GetRandom().Range(0.f, 1.f) > chance) return;
   if (goapPaused) ReleaseGoap();
@@ -291,6 +379,7 @@ void EnemyBehaviour::HandleOwnGloveLaunched() {
 
 // The agent drops its plan with the boxer, so a dead enemy neither walks nor punches.
 void EnemyBehaviour::HandleDied() {
+  closingIn = false;
   EnableMoving(false);
   if (PlannerAgent* agent = goapAgent.Get()) agent->SetEnabled(false);
 }
@@ -315,6 +404,9 @@ void EnemyBehaviour::OnFrame() {
   const float deltaTime = GetTime().DeltaTime();
   CountDownDangerPoints(deltaTime);
   if (UsesExtendedAI()) AvoidEdges(deltaTime);
+  if (closingIn) CloseIn();
+  // A move set once (a rest's wander) is checked again as the enemy walks.
+  if (isMoving && hasSteerTarget && steeredFrame != GetTime().FrameCount()) Steer();
 }
 
 void EnemyBehaviour::CountDownDangerPoints(float deltaTime) {
@@ -348,13 +440,13 @@ void EnemyBehaviour::AvoidEdges(float deltaTime) {
 // --- Planner callbacks ---------------------------------------------------------------------------
 
 ActionResult EnemyBehaviour::MoveAgentToActionArea(PlannerAction& nextAction) {
-  EnableMoving(true);
   const std::optional<glm::vec3> area = nextAction.ExecutionAreaPosition();
-  if (area) SetMovingDirection(*area);
+  const float reach = nextAction.HasFiniteRange()
+                          ? ARRIVAL_SHARE * nextAction.executionRangeLimit
+                          : 0.f;
   bool arrived = nextAction.IsInExecutionArea();
   if (arrived && nextAction.HasFiniteRange())
-    arrived = area && glm::distance(BodyPosition(), *area) <
-                          ARRIVAL_SHARE * nextAction.executionRangeLimit;
+    arrived = area && glm::distance(BodyPosition(), *area) < reach;
   if (arrived) {
     EnableMoving(false);
     return ActionResult::Complete;
@@ -363,11 +455,49 @@ ActionResult EnemyBehaviour::MoveAgentToActionArea(PlannerAction& nextAction) {
     EnableMoving(false);
     return ActionResult::Break;
   }
+  EnableMoving(true);
+  if (area) WalkToward(*area, reach);
   return ActionResult::Continue;
 }
 
-void EnemyBehaviour::OnPlanFound(const WorldState&, PlanView) { requirePlanChange = false; }
+void EnemyBehaviour::OnPlanFound(const WorldState&, PlanView) {
+  requirePlanChange = false;
+  StopClosingIn();
+}
 
-void EnemyBehaviour::OnPlanSearchFailed(const WorldState&) { requirePlanChange = false; }
+void EnemyBehaviour::OnPlanSearchFailed(const WorldState&) {
+  requirePlanChange = false;
+  closingIn = Target() != nullptr;
+}
+
+// --- Closing in without a plan -------------------------------------------------------------------
+
+bool EnemyBehaviour::IsLevelPlaying() const {
+  const LevelManager* levels = LevelManager::Instance(GetScene());
+  return !levels || levels->LevelState() == LevelStateType::Playing;
+}
+
+void EnemyBehaviour::StopClosingIn() {
+  if (!closingIn) return;
+  closingIn = false;
+  EnableMoving(false);
+}
+
+void EnemyBehaviour::CloseIn() {
+  const Transform* target = Target();
+  const PlannerAgent* agent = goapAgent.Get();
+  const BoxerHealthBehaviour* health = Health();
+  if (!target || (agent && agent->HasPlan()) || goapPaused || (health && health->HasDied()) ||
+      !IsLevelPlaying()) {
+    StopClosingIn();
+    return;
+  }
+  if (glm::distance(BodyPosition(), target->Position()) < CLOSE_IN_DISTANCE) {
+    EnableMoving(false);
+    return;
+  }
+  EnableMoving(true);
+  WalkToward(target->Position(), CLOSE_IN_DISTANCE);
+}
 
 }  // namespace sj

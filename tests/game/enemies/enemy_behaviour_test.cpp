@@ -1,6 +1,6 @@
 // The enemy brain and its actions on a headless arena: reacting to the player's punches, danger
 // points, stamina and rest, the hit's gates, edge retreats, time limits, a fallen player and a
-// search that finds nothing.
+// search that finds nothing (and the walk up to the player meanwhile).
 #include "game/enemies/enemy_behaviour.h"
 
 #include <gtest/gtest.h>
@@ -23,14 +23,15 @@ struct ReactionCase {
   const char* name;
   float chance;
   bool reacts;
+  glm::vec3 landing{0.f, 1.3f, 2.5f};  // the enemy's chest is at (0, 1.3, 3)
 };
 
 class PunchReactionTest : public testing::TestWithParam<ReactionCase> {};
 
-TEST_P(PunchReactionTest, APlayersLaunchNeedsADodgeOnlyWithTheChance) {
+TEST_P(PunchReactionTest, APlayersLaunchNeedsADodgeOnlyWithTheChanceAndNearby) {
   EnemyArena arena({.HitDetectionChance = GetParam().chance});
   arena.Frame();
-  const glm::vec3 landing{0.f, 1.3f, 2.5f};
+  const glm::vec3 landing = GetParam().landing;
   arena.player.Gloves->OnGloveLaunched.Raise(landing);
 
   EXPECT_EQ(arena.State(BoxerStateName::RequireDodgeAction), GetParam().reacts);
@@ -53,7 +54,9 @@ TEST_P(PunchReactionTest, APlayersLaunchNeedsADodgeOnlyWithTheChance) {
 
 INSTANTIATE_TEST_SUITE_P(Chances, PunchReactionTest,
                          testing::Values(ReactionCase{"always", 1.f, true},
-                                         ReactionCase{"never", -1.f, false}),
+                                         ReactionCase{"never", -1.f, false},
+                                         ReactionCase{"aimedElsewhere", 1.f, false,
+                                                      {0.f, 1.3f, -4.f}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EnemyBehaviourTest, DangerPointsExpireAfterTheirLifetime) {
@@ -136,6 +139,27 @@ TEST(EnemyBehaviourTest, AnEnemyOutOfTheCameraViewNeverStartsAHit) {
   EXPECT_EQ(arena.PlannedNow(), "none");
   object.GetTransform().LookAt({0.f, 1.f, 3.f});
   EXPECT_EQ(arena.PlannedNow(), "hit");
+}
+
+// With no plan to be found (here, out of the view before its first hit) the enemy still walks up
+// to the player, never striking, and stops near it.
+TEST(EnemyBehaviourTest, AnEnemyWithNoPlanClosesInOnThePlayerWithoutStriking) {
+  EnemyArena arena({.EnemyFeet = {0.f, 0.f, 8.f}});
+  SceneObject& object = arena.scene.CreateObject("Main Camera");
+  object.GetTransform().SetPosition({0.f, 2.f, -5.f});
+  object.GetTransform().LookAt({0.f, 2.f, -10.f});
+  object.AddComponent<Camera>();
+  const glm::vec3 head = arena.brain->Target()->Position();
+  bool punched = false;
+  for (int i = 0; i < 250; ++i) {
+    arena.Frame();
+    punched = punched || arena.EnemyGloveOut();
+  }
+  EXPECT_FALSE(punched);
+  EXPECT_EQ(arena.Running(), "none");
+  const float distance = glm::distance(arena.brain->BodyPosition(), head);
+  EXPECT_LT(distance, EnemyBehaviour::CLOSE_IN_DISTANCE + 0.3f);
+  EXPECT_GT(distance, EnemyBehaviour::CLOSE_IN_DISTANCE - 0.3f);
 }
 
 TEST(EnemyBehaviourTest, AnEnemyWhoseTargetDiedStopsAttacking) {
