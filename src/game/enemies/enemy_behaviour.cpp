@@ -128,6 +128,10 @@ void EnemyBehaviour::Initialize(::sj::LevelPart& levelPart) {
   levelPartBehaviour = Ref<::sj::LevelPart>(&levelPart);
   if (::sj::BoxerBehaviour* boxer = boxerBehaviour.Get()) boxer->Initialize(&levelPart);
   SetupBoxerBasedOnCurrentLevel();
+  // The boxer's set-up made the gloves while its health was still 0, which counts as dead, so
+  // none was taken into a hand: they would lie loose on the floor and slide out of the arena.
+  if (::sj::BoxerBehaviour* boxer = boxerBehaviour.Get())
+    if (GlovesController* gloves = boxer->GlovesController.Get()) gloves->PutOnGloves();
 
   PlayerBehaviour* player = levelPart.Player.Get();
   ::sj::BoxerBehaviour* playerBoxer = player ? player->BoxerBehaviour.Get() : nullptr;

@@ -11,6 +11,10 @@
 #include "content/levels/level_object_templates.h"
 #include "game/boxers/boxer_behaviour.h"
 #include "game/boxers/boxer_health_behaviour.h"
+#include "game/boxers/gloves/gloves_controller.h"
+#include "game/boxers/gloves/glove_launcher_behaviour.h"
+#include "game/boxers/ragdoll_behaviour.h"
+#include "platform/physics/ragdoll.h"
 #include "game/core/level_manager.h"
 #include "game/enemies/enemy_behaviour.h"
 #include "game/levels/level_behaviour.h"
@@ -152,6 +156,21 @@ TEST_F(GameSceneTest, APausedLevelAsksForATouch) {
   Frames(1);
   EXPECT_EQ(Levels().LevelState(), LevelStateType::Playing);
   EXPECT_FALSE(prompt());
+}
+
+// Before the level starts the enemies already hold their gloves (they lay loose on the floor,
+// slid apart and fell out of the arena).
+TEST_F(GameSceneTest, EnemiesHoldTheirGlovesBeforeTheLevelStarts) {
+  Frames(60);
+  ASSERT_FALSE(Part().GetEnemies().empty());
+  for (const Ref<EnemyBehaviour>& enemy : Part().GetEnemies()) {
+    const BoxerBehaviour* boxer = enemy->BoxerBehaviour();
+    const GlovesController* gloves = boxer->GlovesController.Get();
+    const RagdollBehaviour* ragdoll = boxer->RagdollBehaviour.Get();
+    ASSERT_TRUE(gloves && ragdoll);
+    EXPECT_EQ(ragdoll->LeftHandSlot->CurrentProp(), gloves->LeftGloveLauncher->Prop.Get());
+    EXPECT_EQ(ragdoll->RightHandSlot->CurrentProp(), gloves->RightGloveLauncher->Prop.Get());
+  }
 }
 
 TEST(LevelTemplateObjectTest, ATemplateOfTwoPartsPutsThePlayerAndEveryEnemyAtTheirSpawns) {
